@@ -1,0 +1,85 @@
+#include "ombrel_cards.h"
+
+#include "bitmap_loader.h"
+
+TOmbrelCards::TOmbrelCards(QWidget* owner) : TImage(owner)
+{
+    resize(kWidth, kHeight);
+    // The values are set directly, without a refresh.
+    LoadPicture(QStringLiteral("AC"));
+}
+
+void TOmbrelCards::SetCardSuit(FCardSuitSet suit)
+{
+    number_ = FCardNumberSet(cards::CardNumberOf(suit, rank_));
+    suit_ = suit;
+    RefreshPicture();
+}
+
+void TOmbrelCards::SetCardRank(FCardRankSet rank)
+{
+    number_ = FCardNumberSet(cards::CardNumberOf(suit_, rank));
+    rank_ = rank;
+    RefreshPicture();
+}
+
+void TOmbrelCards::SetCardNumber(FCardNumberSet number)
+{
+    if (cards::IsCardNumber(number)) {
+        rank_ = cards::RankOf(number);
+        suit_ = cards::SuitOf(number);
+    }
+    number_ = number;
+    RefreshPicture();
+}
+
+void TOmbrelCards::SetCardDesign(FDesignsAvailableSet design)
+{
+    design_ = design;
+    RefreshPicture();
+}
+
+void TOmbrelCards::SetCardSide(FCardSideSet side)
+{
+    side_ = side;
+    RefreshPicture();
+}
+
+void TOmbrelCards::ApplyLayout(FCardSuitSet suit, FCardRankSet rank, FCardNumberSet number,
+                               FDesignsAvailableSet design, FCardSideSet side)
+{
+    SetCardSuit(suit);
+    SetCardRank(rank);
+    SetCardNumber(number);
+    SetCardDesign(design);
+    SetCardSide(side);
+}
+
+void TOmbrelCards::RefreshPicture()
+{
+    if (side_ != sFront) {
+        if (cards::IsDesign(design_)) LoadPicture(cards::BackResourceName(design_));
+    } else if (cards::IsCardNumber(number_)) {
+        LoadPicture(cards::FaceResourceName(number_));
+    }
+    // The screen reader says what the player sees.
+    if (side_ != sFront) setAccessibleName(QStringLiteral("Card face down"));
+    else if (cards::IsCardNumber(number_)) setAccessibleName(cards::CardDisplayName(number_));
+}
+
+void TOmbrelCards::LoadPicture(const QString& name)
+{
+    // No cache: every refresh loads the picture anew. A missing resource
+    // leaves an empty picture.
+    const std::optional<QImage> bitmap = platform::LoadBitmapByName(name);
+    SetPicture(bitmap ? *bitmap : QImage());
+    shown_ = bitmap ? name : QString();
+}
+
+void TOmbrelCards::paintEvent(QPaintEvent* event)
+{
+    TImage::paintEvent(event);
+    // Any other size lasts only until the next paint; the position is never
+    // touched, so the cards can be moved freely.
+    if (width() != kWidth || height() != kHeight) resize(kWidth, kHeight);
+}

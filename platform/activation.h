@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QWidget;
+
+namespace platform {
+
+// Decides when the main window counts as activated: when it is first shown,
+// and when the focus comes back to it from a program window that was shown
+// without being modal (that window hidden, or the table clicked). Closing a
+// modal dialog or box never counts. Qt cannot tell these apart by itself:
+// under offscreen no window is active after a modal closes, and under X11
+// without a window manager the main window is not even active after show().
+class ActivationTracker : public QObject {
+    Q_OBJECT
+
+public:
+    ActivationTracker(QWidget* mainWindow, std::function<void()> onActivate);
+    ~ActivationTracker() override;
+
+    // Called by TForm::Show: the focus has gone to a non-modal window.
+    static void NonModalWindowShown(QWidget* window);
+
+    // True while a non-modal window holds the focus away from the table.
+    bool FocusIsAway() const { return !away_.isNull(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FocusLeftFor(QWidget* window);
+    void FocusBack();
+
+    QWidget* main_;
+    std::function<void()> onActivate_;
+    QPointer<QWidget> away_;
+    bool firstShown_ = false;
+};
+
+} // namespace platform

@@ -1,0 +1,66 @@
+#include "bitmap_loader.h"
+
+#include <QFile>
+#include <QtEndian>
+
+namespace platform {
+
+std::optional<QByteArray> BitmapResourceBytes(const QString& name)
+{
+    // Names carry no path: a "/" or ".." could reach other resources.
+    if (name.isEmpty() || name.contains(u'/') || name.contains(u'.')) return std::nullopt;
+    QFile file(QStringLiteral(":/cards/%1.dib").arg(name));
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    return file.readAll();
+}
+
+std::optional<QImage> LoadBitmapByName(const QString& name)
+{
+    const std::optional<QByteArray> bytes = BitmapResourceBytes(name);
+    if (!bytes) return std::nullopt;
+    return DecodeDib(*bytes);
+}
+
+std::optional<QImage> DecodeDib(const QByteArray& dib)
+{
+    const auto* d = reinterpret_cast<const uchar*>(dib.constData());
+    const qsizetype size = dib.size();
+    if (size < 40 || qFromLittleEndian<quint32>(d) != 40) return std::nullopt;
+    const qint32 width = qFromLittleEndian<qint32>(d + 4);
+    const qint32 height = qFromLittleEndian<qint32>(d + 8);
+    const quint16 planes = qFromLittleEndian<quint16>(d + 12);
+    const quint16 bits = qFromLittleEndian<quint16>(d + 14);
+    const quint32 compression = qFromLittleEndian<quint32>(d + 16);
+    const quint32 used = qFromLittleEndian<quint32>(d + 32);
+    if (width <= 0 || width > 4096 || height == 0 || height > 4096 || height < -4096 || planes != 1 ||
+        compression != 0 || (bits != 1 && bits != 4 && bits != 8))
+        return std::nullopt;
+    const int colours = used ? int(used) : (1 << bits);
+    if (colours > (1 << bits)) return std::nullopt;
+    const qsizetype tableEnd = 40 + qsizetype(colours) * 4;
+    const int rows = height < 0 ? -height : height;
+    const qsizetype stride = ((qsizetype(width) * bits + 31) / 32) * 4;
+    if (size < tableEnd + stride * rows) return std::nullopt;
+
+    QImage image(width, rows, QImage::Format_Indexed8);
+    QList<QRgb> table;
+    for (int i = 0; i < colours; ++i) {
+        const uchar* entry = d + 40 + i * 4;
+        table.append(qRgb(entry[2], entry[1], entry[0]));
+    }
+    image.setColorTable(table);
+    for (int row = 0; row < rows; ++row) {
+        const uchar* src = d + tableEnd + stride * row;
+        uchar* dst = image.scanLine(height > 0 ? rows - 1 - row : row);
+        for (int x = 0; x < width; ++x) {
+            int index = 0;
+            if (bits == 8) index = src[x];
+            else if (bits == 4) index = (x % 2 == 0) ? src[x / 2] >> 4 : src[x / 2] & 0x0F;
+            else index = (src[x / 8] >> (7 - x % 8)) & 1;
+            dst[x] = uchar(index < colours ? index : 0);
+        }
+    }
+    return image;
+}
+
+} // namespace platform

@@ -1,0 +1,226 @@
+#include "controls.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolButton>
+#include <QValidator>
+
+namespace platform {
+
+// ---- TShape ---------------------------------------------------------------
+
+TShape::TShape(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+void TShape::SetBrush(const QColor& color, BrushStyle style)
+{
+    brushColor_ = color;
+    brushStyle_ = style;
+    update();
+}
+
+void TShape::SetBrushColor(const QColor& color)
+{
+    SetBrush(color, brushStyle_);
+}
+
+void TShape::SetPen(const QColor& color, int width)
+{
+    penColor_ = color;
+    penWidth_ = width;
+    update();
+}
+
+void TShape::SetPenColor(const QColor& color)
+{
+    SetPen(color, penWidth_);
+}
+
+void TShape::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    // A circle as large as the box allows, centred in it, with the pen
+    // inside the box.
+    int x = penWidth_ / 2;
+    int y = x;
+    int w = width() - penWidth_ + 1;
+    int h = height() - penWidth_ + 1;
+    if (penWidth_ == 0) {
+        --w;
+        --h;
+    }
+    const int side = std::min(w, h);
+    x += (w - side) / 2;
+    y += (h - side) / 2;
+    const QRect circle(x, y, side - 1, side - 1);
+    QPen pen(penColor_, penWidth_);
+    painter.setPen(penWidth_ > 0 ? pen : QPen(Qt::NoPen));
+    painter.setBrush(QBrush(brushColor_, brushStyle_ == BrushStyle::Solid ? Qt::SolidPattern : Qt::DiagCrossPattern));
+    painter.drawEllipse(circle);
+}
+
+void TShape::mousePressEvent(QMouseEvent* event)
+{
+    pressed_ = true;
+    event->accept();
+}
+
+void TShape::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!pressed_) return;
+    pressed_ = false;
+    const QPoint at = event->position().toPoint();
+    Q_EMIT MouseUp(event->button(), event->modifiers(), at.x(), at.y());
+}
+
+// ---- TLabel ---------------------------------------------------------------
+
+TLabel::TLabel(const QString& caption, QWidget* parent) : QLabel(caption, parent)
+{
+    setAutoFillBackground(false);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setTextFormat(Qt::PlainText);
+    setMargin(0);
+    setIndent(0);
+}
+
+void TLabel::SetCaption(const QString& caption)
+{
+    setText(caption);
+    if (autoSize_) adjustSize();
+}
+
+void TLabel::SetAutoSize(bool autoSize)
+{
+    autoSize_ = autoSize;
+    if (autoSize_) adjustSize();
+}
+
+// ---- TSpeedButton ---------------------------------------------------------
+
+TSpeedButton::TSpeedButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setAutoDefault(false);
+}
+
+// ---- TSpinButton ----------------------------------------------------------
+
+QImage TSpinButton::ArrowGlyph(bool pointsUp)
+{
+    QImage glyph(9, 6, QImage::Format_ARGB32);
+    glyph.fill(QColor(127, 127, 0));
+    // Rows of 1, 3, 5 and 7 black pixels, centred, with one olive row above
+    // and one below.
+    for (int row = 0; row < 4; ++row) {
+        const int y = pointsUp ? 1 + row : 4 - row;
+        const int half = row;
+        for (int x = 4 - half; x <= 4 + half; ++x) glyph.setPixelColor(x, y, Qt::black);
+    }
+    return glyph;
+}
+
+namespace {
+
+QIcon GlyphIcon(const QImage& glyph)
+{
+    // Olive is the glyph's transparent colour.
+    QImage transparent = glyph.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < transparent.height(); ++y)
+        for (int x = 0; x < transparent.width(); ++x)
+            if (transparent.pixelColor(x, y) == QColor(127, 127, 0)) transparent.setPixelColor(x, y, Qt::transparent);
+    return QIcon(QPixmap::fromImage(transparent));
+}
+
+QToolButton* MakeArrow(QWidget* parent, bool up)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(up ? QStringLiteral("UpButton") : QStringLiteral("DownButton"));
+    button->setIcon(GlyphIcon(TSpinButton::ArrowGlyph(up)));
+    button->setIconSize(QSize(9, 6));
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAutoRepeat(true);
+    button->setAutoRepeatDelay(TSpinButton::kRepeatDelayMs);
+    button->setAutoRepeatInterval(TSpinButton::kRepeatIntervalMs);
+    button->setAccessibleName(up ? QStringLiteral("Raise wager") : QStringLiteral("Lower wager"));
+    return button;
+}
+
+} // namespace
+
+TSpinButton::TSpinButton(QWidget* parent) : QWidget(parent), up_(MakeArrow(this, true)), down_(MakeArrow(this, false))
+{
+    connect(up_, &QToolButton::clicked, this, &TSpinButton::UpClick);
+    connect(down_, &QToolButton::clicked, this, &TSpinButton::DownClick);
+}
+
+void TSpinButton::resizeEvent(QResizeEvent*)
+{
+    const int upHeight = height() / 2;
+    up_->setGeometry(0, 0, width(), upHeight);
+    down_->setGeometry(0, upHeight, width(), height() - upHeight);
+}
+
+void TSpinButton::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+}
+
+// ---- TEdit ----------------------------------------------------------------
+
+namespace {
+
+// Accepts an edit that keeps the text within the typed limit, or that makes a
+// longer text set by code shorter; refuses anything that lengthens the text
+// past the limit.
+class TypedLengthValidator : public QValidator {
+public:
+    TypedLengthValidator(QLineEdit* edit, int limit) : QValidator(edit), edit_(edit), limit_(limit) {}
+
+    State validate(QString& input, int&) const override
+    {
+        if (limit_ <= 0 || input.size() <= limit_ || input.size() < edit_->text().size()) return Acceptable;
+        return Invalid;
+    }
+
+private:
+    QLineEdit* edit_;
+    int limit_;
+};
+
+} // namespace
+
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {}
+
+void TEdit::SetMaxTypedLength(int length)
+{
+    maxTyped_ = length;
+    setValidator(length > 0 ? new TypedLengthValidator(this, length) : nullptr);
+}
+
+// ---- TImage ---------------------------------------------------------------
+
+TImage::TImage(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TImage::SetPicture(const QImage& picture)
+{
+    picture_ = picture;
+    update();
+}
+
+void TImage::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    // Pixel art: no smoothing when the screen scales the picture.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    if (!picture_.isNull()) painter.drawImage(QPoint(0, 0), picture_);
+}
+
+} // namespace platform

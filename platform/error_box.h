@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <utility>
+
+class QWidget;
+
+namespace platform {
+
+// The application's title, shown on the error box and on the task bar.
+void SetApplicationTitle(const QString& title);
+QString ApplicationTitle();
+
+// Shows the application error box: caption the title, the message with a
+// full stop added, an error icon and one OK button. Modal; returns when the
+// player has closed it.
+void ShowErrorBox(const QString& message);
+
+// Lets a test see every error box instead of a real one. Empty restores
+// the real box.
+void SetErrorBoxHook(std::function<void(const QString& text)> hook);
+
+// Runs one event handler. An exception that escapes it ends the handler and
+// is shown in the error box; the program goes on. Every event binding goes
+// through here so that no exception ever unwinds through Qt's frames.
+template <class F>
+void Guarded(F&& handler) noexcept
+{
+    try {
+        std::forward<F>(handler)();
+    } catch (const std::exception& e) {
+        ShowErrorBox(QString::fromUtf8(e.what()));
+    } catch (...) {
+        ShowErrorBox(QStringLiteral("Unknown error"));
+    }
+}
+
+// Binds a signal of `sender` to a handler `method(Sender, args...)` of
+// `receiver`, called through Guarded. The handler receives the sender as
+// its first argument, like every event handler of the game.
+template <class Sender, class Signal, class Receiver, class... Args>
+QMetaObject::Connection Bind(Sender* sender, Signal signal, Receiver* receiver,
+                             void (Receiver::*method)(QObject*, Args...))
+{
+    return QObject::connect(sender, signal, receiver, [sender, receiver, method](Args... args) {
+        Guarded([&] { (receiver->*method)(sender, args...); });
+    });
+}
+
+} // namespace platform

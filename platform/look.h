@@ -1,0 +1,15 @@
+#pragma once
+
+class QApplication;
+
+namespace platform {
+
+// Fixes the look on every machine: the bevelled "Windows" style, the
+// era's default font (11 pixels) and metric-compatible substitutes for
+// the fonts the layouts name.
+void ApplyClassicLook(QApplication& app);
+
+// The window text font of the layouts, in pixels.
+constexpr int kDefaultFontPixels = 11;
+
+} // namespace platform

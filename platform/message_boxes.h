@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// A modal question with an information icon and the buttons "&Yes" (the
+// default) and "&No" (pressed by Esc). Returns mrYes or mrNo.
+int AskYesNo(const QString& caption, const QString& text);
+
+// A modal one-line prompt with OK (the default) and Cancel. Returns the text
+// as typed on OK and the empty text on Cancel or close. Takes up to
+// kInputMaxLength characters.
+constexpr int kInputMaxLength = 255;
+QString InputBox(const QString& caption, const QString& prompt, const QString& initial = QString());
+
+} // namespace platform

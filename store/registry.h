@@ -1,0 +1,124 @@
+#pragma once
+
+#include "exceptions.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+// Root keys of the registry tree, with their usual numeric codes.
+enum RootKey : std::uint32_t {
+    HKEY_CLASSES_ROOT = 0x80000000u,
+    HKEY_CURRENT_USER = 0x80000001u,
+    HKEY_LOCAL_MACHINE = 0x80000002u,
+    HKEY_USERS = 0x80000003u,
+    HKEY_CURRENT_CONFIG = 0x80000005u,
+};
+
+// Registry value type codes. Any other code is kept as it is.
+enum RegistryType : std::uint32_t {
+    REG_NONE = 0,
+    REG_SZ = 1,
+    REG_EXPAND_SZ = 2,
+    REG_BINARY = 3,
+    REG_DWORD = 4,
+    REG_DWORD_BIG_ENDIAN = 5,
+    REG_LINK = 6,
+    REG_MULTI_SZ = 7,
+    REG_QWORD = 11,
+};
+
+// A failed registry read or write.
+class ERegistryException : public platform::Exception {
+public:
+    using Exception::Exception;
+};
+
+// A registry of keys and typed values kept in one SQLite database file.
+// Keys form a tree under the root keys; key and value names compare without
+// regard to case. At most one key is open at a time, and every read and write
+// works on it. Each write is durable when it returns. Creating the object
+// opens nothing: the database is opened at the first operation that needs it.
+class TRegistry {
+public:
+    // The database file the game uses: $XDG_CONFIG_HOME/pelloway/registry.db
+    // ($HOME/.config when XDG_CONFIG_HOME is unset or empty).
+    static QString DefaultDatabasePath();
+
+    explicit TRegistry(const QString& databasePath = DefaultDatabasePath());
+    ~TRegistry();
+    TRegistry(const TRegistry&) = delete;
+    TRegistry& operator=(const TRegistry&) = delete;
+
+    void SetRootKey(RootKey root);
+    RootKey GetRootKey() const;
+
+    // Opens a key by its path from the root key. Without canCreate: true when
+    // the key exists and was opened (the key open before is closed), false and
+    // nothing changes otherwise. With canCreate: creates every missing key on
+    // the path and opens the last; false only when that failed.
+    bool OpenKey(const QString& path, bool canCreate);
+    // Afterwards no key is current.
+    void CloseKey();
+    bool HasCurrentKey() const;
+    // The path of the current key from the root, empty when none.
+    QString CurrentPath() const;
+
+    // Writes a REG_SZ value (the text in UTF-8 with a terminating NUL).
+    // Throws "Failed to set data for '<name>'".
+    void WriteString(const QString& name, const QString& value);
+    // Writes a REG_DWORD value (four bytes, low byte first).
+    void WriteInteger(const QString& name, std::int32_t value);
+    // A missing value or one without data reads as the empty text; REG_SZ and
+    // REG_EXPAND_SZ give their text up to the first NUL; another type throws
+    // "Invalid data type for '<name>'"; a failed read "Failed to get data for
+    // '<name>'".
+    QString ReadString(const QString& name);
+    // REG_DWORD data gives its signed value; a missing value or data longer
+    // than four bytes throws "Failed to get data for '<name>'", another type
+    // "Invalid data type for '<name>'".
+    std::int32_t ReadInteger(const QString& name);
+
+    // Raw access to the values of the current key, for import and export.
+    struct Value {
+        QString name;
+        std::uint32_t type = REG_NONE;
+        QByteArray data;
+    };
+    std::optional<Value> ReadValue(const QString& name);
+    // Throws "Failed to set data for '<name>'".
+    void WriteValue(const QString& name, std::uint32_t type, const QByteArray& data);
+    // True when the value existed and was deleted.
+    bool DeleteValue(const QString& name);
+    // The values of the current key, in the order they were first written.
+    QList<Value> Values();
+    bool ValueExists(const QString& name);
+
+    // Groups several writes into one atomic, durable change: either all of
+    // them are stored or none. Holds the database's write lock while alive.
+    class Transaction {
+    public:
+        explicit Transaction(TRegistry& registry);
+        ~Transaction();  // rolls back unless committed
+        void Commit();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+    private:
+        TRegistry& registry_;
+        bool open_ = false;
+    };
+
+    // Empty while the database can be used; otherwise why it cannot (for
+    // example a file that is not a database), for the player to read.
+    QString StoreProblem();
+    QString DatabasePath() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};

@@ -1,0 +1,46 @@
+#include "score_entry.h"
+
+#include "conversion.h"
+
+store::ScoreDollarsArray ScoreDollars;
+
+namespace store {
+
+ScoreEntryParts ParseScoreEntry(const QString& entry)
+{
+    ScoreEntryParts parts;
+    // Positions counted from 1, 0 when absent, as the stored format has
+    // always been read.
+    const qsizetype p = entry.indexOf(QStringLiteral("{{")) + 1;
+    parts.name = p > 1 ? entry.left(p - 1) : QString();
+    const QString rest = entry.mid(p == 0 ? 1 : p + 1);
+    const qsizetype q = rest.indexOf(QStringLiteral("}}")) + 1;
+    parts.dollarsText = q > 1 ? rest.left(q - 1) : QString();
+    return parts;
+}
+
+QString FormatScoreEntry(const QString& name, std::int32_t cash)
+{
+    QString safeName = name;
+    while (safeName.contains(QStringLiteral("{{"))) safeName.replace(QStringLiteral("{{"), QStringLiteral("{ {"));
+    return safeName + QStringLiteral(" {{") + platform::IntToStr(cash) + QStringLiteral("}}");
+}
+
+int RankPlace(std::int32_t cash, const ScoreDollarsArray& dollars)
+{
+    for (int place = 1; place <= kPlaces; ++place)
+        if (cash > dollars[place]) return place;
+    return 0;
+}
+
+QString PlaceCaption(int place)
+{
+    switch (place) {
+    case 1: return QStringLiteral("1st Place!!!");
+    case 2: return QStringLiteral("2nd Place");
+    case 3: return QStringLiteral("3rd Place");
+    default: return QStringLiteral("%1th Place").arg(place);
+    }
+}
+
+} // namespace store

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+namespace store {
+
+// One high-score place as stored: the name, " {{", the dollars, "}}".
+struct ScoreEntryParts {
+    QString name;         // everything before the first "{{" (keeps its blank)
+    QString dollarsText;  // between that "{{" and the first "}}" after it
+};
+
+// Splits a stored entry the way the table has always read it: the name is
+// what stands before the first "{{"; without "{{" the name is empty and only
+// the first character is dropped before the dollars are looked for.
+ScoreEntryParts ParseScoreEntry(const QString& entry);
+
+// The entry for a name and a cash amount. A "{{" inside the name would end
+// the name early when read back, so each "{{" becomes "{ {"; every other
+// name is kept exactly as given.
+QString FormatScoreEntry(const QString& name, std::int32_t cash);
+
+constexpr int kPlaces = 10;
+
+// The dollars of the ten places, best first, indexed 1..10.
+class ScoreDollarsArray {
+public:
+    std::int32_t& operator[](int place) { return values_.at(std::size_t(place - 1)); }
+    std::int32_t operator[](int place) const { return values_.at(std::size_t(place - 1)); }
+    void Fill(std::int32_t value) { values_.fill(value); }
+
+private:
+    std::array<std::int32_t, kPlaces> values_{};
+};
+
+// The place (1..10) that a cash-out of `cash` takes: the first place whose
+// amount it beats strictly. 0 when it beats none.
+int RankPlace(std::int32_t cash, const ScoreDollarsArray& dollars);
+
+// "1st Place!!!", "2nd Place" ... "10th Place".
+QString PlaceCaption(int place);
+
+} // namespace store
+
+// The high-score amounts as last loaded; zero until the first load.
+extern store::ScoreDollarsArray ScoreDollars;
