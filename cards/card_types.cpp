@@ -4,8 +4,8 @@ namespace cards {
 namespace {
 constexpr char kRankLetters[] = "A23456789TJQK";
 constexpr char kSuitLetters[] = "CHSD";
-const char* const kRankNames[] = {"Two", "Three", "Four", "Five", "Six", "Seven", "Eight",
-                                  "Nine", "Ten", "Jack", "Queen", "King", "Ace"};
+const char* const kRankNames[] = {"Two",  "Three", "Four", "Five",  "Six",  "Seven", "Eight",
+                                  "Nine", "Ten",   "Jack", "Queen", "King", "Ace"};
 const char* const kSuitNames[] = {"Clubs", "Hearts", "Spades", "Diamonds"};
 } // namespace
 

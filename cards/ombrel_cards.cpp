@@ -45,8 +45,8 @@ void TOmbrelCards::SetCardSide(FCardSideSet side)
     RefreshPicture();
 }
 
-void TOmbrelCards::ApplyLayout(FCardSuitSet suit, FCardRankSet rank, FCardNumberSet number,
-                               FDesignsAvailableSet design, FCardSideSet side)
+void TOmbrelCards::ApplyLayout(FCardSuitSet suit, FCardRankSet rank, FCardNumberSet number, FDesignsAvailableSet design,
+                               FCardSideSet side)
 {
     SetCardSuit(suit);
     SetCardRank(rank);
@@ -63,8 +63,10 @@ void TOmbrelCards::RefreshPicture()
         LoadPicture(cards::FaceResourceName(number_));
     }
     // The screen reader says what the player sees.
-    if (side_ != sFront) setAccessibleName(QStringLiteral("Card face down"));
-    else if (cards::IsCardNumber(number_)) setAccessibleName(cards::CardDisplayName(number_));
+    if (side_ != sFront)
+        setAccessibleName(QStringLiteral("Card face down"));
+    else if (cards::IsCardNumber(number_))
+        setAccessibleName(cards::CardDisplayName(number_));
 }
 
 void TOmbrelCards::LoadPicture(const QString& name)

@@ -64,8 +64,8 @@ bool ActivationTracker::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
 
-    const bool takesFocus = type == QEvent::MouseButtonPress || type == QEvent::KeyPress ||
-                            type == QEvent::WindowActivate;
+    const bool takesFocus =
+        type == QEvent::MouseButtonPress || type == QEvent::KeyPress || type == QEvent::WindowActivate;
     if (!takesFocus || QApplication::activeModalWidget()) return false;
     QWidget* window = widget->window();
     if (window == main_) {

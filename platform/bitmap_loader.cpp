@@ -54,9 +54,12 @@ std::optional<QImage> DecodeDib(const QByteArray& dib)
         uchar* dst = image.scanLine(height > 0 ? rows - 1 - row : row);
         for (int x = 0; x < width; ++x) {
             int index = 0;
-            if (bits == 8) index = src[x];
-            else if (bits == 4) index = (x % 2 == 0) ? src[x / 2] >> 4 : src[x / 2] & 0x0F;
-            else index = (src[x / 8] >> (7 - x % 8)) & 1;
+            if (bits == 8)
+                index = src[x];
+            else if (bits == 4)
+                index = (x % 2 == 0) ? src[x / 2] >> 4 : src[x / 2] & 0x0F;
+            else
+                index = (src[x / 8] >> (7 - x % 8)) & 1;
             dst[x] = uchar(index < colours ? index : 0);
         }
     }

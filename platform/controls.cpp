@@ -119,7 +119,8 @@ QImage TSpinButton::ArrowGlyph(bool pointsUp)
     for (int row = 0; row < 4; ++row) {
         const int y = pointsUp ? 1 + row : 4 - row;
         const int half = row;
-        for (int x = 4 - half; x <= 4 + half; ++x) glyph.setPixelColor(x, y, Qt::black);
+        for (int x = 4 - half; x <= 4 + half; ++x)
+            glyph.setPixelColor(x, y, Qt::black);
     }
     return glyph;
 }

@@ -34,7 +34,8 @@ std::int32_t StrToInt(const QString& text)
 {
     qsizetype i = 0;
     const qsizetype n = text.size();
-    while (i < n && text[i] == u' ') ++i;
+    while (i < n && text[i] == u' ')
+        ++i;
     if (i == n) Fail(text);
 
     if (text[i] == u'$') {

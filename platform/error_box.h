@@ -27,8 +27,7 @@ void SetErrorBoxHook(std::function<void(const QString& text)> hook);
 // Runs one event handler. An exception that escapes it ends the handler and
 // is shown in the error box; the program goes on. Every event binding goes
 // through here so that no exception ever unwinds through Qt's frames.
-template <class F>
-void Guarded(F&& handler) noexcept
+template <class F> void Guarded(F&& handler) noexcept
 {
     try {
         std::forward<F>(handler)();

@@ -28,8 +28,8 @@ int AskYesNo(const QString& caption, const QString& text)
 
 QString InputBox(const QString& caption, const QString& prompt, const QString& initial)
 {
-    QDialog dialog(QApplication::activeWindow(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                                      Qt::WindowCloseButtonHint);
+    QDialog dialog(QApplication::activeWindow(),
+                   Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     dialog.setObjectName(QStringLiteral("InputBox"));
     dialog.setWindowTitle(caption);
     auto* label = new QLabel(prompt, &dialog);

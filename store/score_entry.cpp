@@ -22,7 +22,8 @@ ScoreEntryParts ParseScoreEntry(const QString& entry)
 QString FormatScoreEntry(const QString& name, std::int32_t cash)
 {
     QString safeName = name;
-    while (safeName.contains(QStringLiteral("{{"))) safeName.replace(QStringLiteral("{{"), QStringLiteral("{ {"));
+    while (safeName.contains(QStringLiteral("{{")))
+        safeName.replace(QStringLiteral("{{"), QStringLiteral("{ {"));
     return safeName + QStringLiteral(" {{") + platform::IntToStr(cash) + QStringLiteral("}}");
 }
 
@@ -36,10 +37,14 @@ int RankPlace(std::int32_t cash, const ScoreDollarsArray& dollars)
 QString PlaceCaption(int place)
 {
     switch (place) {
-    case 1: return QStringLiteral("1st Place!!!");
-    case 2: return QStringLiteral("2nd Place");
-    case 3: return QStringLiteral("3rd Place");
-    default: return QStringLiteral("%1th Place").arg(place);
+    case 1:
+        return QStringLiteral("1st Place!!!");
+    case 2:
+        return QStringLiteral("2nd Place");
+    case 3:
+        return QStringLiteral("3rd Place");
+    default:
+        return QStringLiteral("%1th Place").arg(place);
     }
 }
 

@@ -9,8 +9,8 @@ namespace store {
 
 // One high-score place as stored: the name, " {{", the dollars, "}}".
 struct ScoreEntryParts {
-    QString name;         // everything before the first "{{" (keeps its blank)
-    QString dollarsText;  // between that "{{" and the first "}}" after it
+    QString name;        // everything before the first "{{" (keeps its blank)
+    QString dollarsText; // between that "{{" and the first "}}" after it
 };
 
 // Splits a stored entry the way the table has always read it: the name is

@@ -30,8 +30,10 @@ void ScoreStore::CreateApplicationKeyWithDefaults()
     registry_.OpenKey(kParentKey, true);
     registry_.CloseKey();
     registry_.OpenKey(kApplicationKey, true);
-    for (int place = 1; place <= kPlaces; ++place) registry_.WriteString(ScoreName(place), kEmptyEntry);
-    for (int line = 1; line <= kPayLines; ++line) registry_.WriteInteger(PayName(line), kDefaultPays[std::size_t(line - 1)]);
+    for (int place = 1; place <= kPlaces; ++place)
+        registry_.WriteString(ScoreName(place), kEmptyEntry);
+    for (int line = 1; line <= kPayLines; ++line)
+        registry_.WriteInteger(PayName(line), kDefaultPays[std::size_t(line - 1)]);
 }
 
 std::int32_t ScoreStore::ReadPay(int line)
@@ -61,7 +63,8 @@ void ScoreStore::MoveScoreDown(int place)
 
 void ScoreStore::ClearScores()
 {
-    for (int place = 1; place <= kPlaces; ++place) WriteScore(place, kEmptyEntry);
+    for (int place = 1; place <= kPlaces; ++place)
+        WriteScore(place, kEmptyEntry);
 }
 
 } // namespace store

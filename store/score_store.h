@@ -20,9 +20,9 @@ constexpr std::array<std::int32_t, kPayLines> kDefaultPays = {1, 2, 3, 5, 8, 11,
 // lines 1..9 and places 1..10.
 class ScoreStore {
 public:
-    static const QString kApplicationKey;  // ".Default\Software\Ombrel\Pelloway"
-    static const QString kParentKey;       // ".Default\Software\Ombrel"
-    static const QString kEmptyEntry;      // "Empty {{100}}"
+    static const QString kApplicationKey; // ".Default\Software\Ombrel\Pelloway"
+    static const QString kParentKey;      // ".Default\Software\Ombrel"
+    static const QString kEmptyEntry;     // "Empty {{100}}"
 
     explicit ScoreStore(TRegistry& registry) : registry_(registry) {}
 

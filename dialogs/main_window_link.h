@@ -1,0 +1,12 @@
+#pragma once
+
+class TRegistry;
+
+// What the dialogs need of the main window: its registry object, to write
+// through, and its loading of the stored values, to refresh what they show.
+class MainWindowLink {
+public:
+    virtual ~MainWindowLink() = default;
+    virtual TRegistry& GetRegistry() = 0;
+    virtual void RetrieveValues() = 0;
+};

@@ -1,0 +1,106 @@
+#include "payofftable.h"
+
+#include "conversion.h"
+#include "error_box.h"
+#include "main_window_link.h"
+
+TformPayOffTable* formPayOffTable = nullptr;
+
+namespace {
+
+QFont PixelFont(int pixels, bool bold = false)
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+struct PayRow {
+    const char* label;
+    int left;
+    int top;
+    const char* caption;
+};
+
+// Top to bottom as on screen; "Four of a Kind" stands above "Straight Flush".
+constexpr PayRow kRows[store::kPayLines] = {
+    {"Label3", 13, 40, "Pair of Tens or Higher"},
+    {"Label4", 43, 62, "Two Pair"},
+    {"Label5", 28, 84, "Three of a Kind"},
+    {"Label6", 46, 106, "Straight"},
+    {"Label7", 52, 128, "Flush"},
+    {"Label8", 39, 150, "Full House"},
+    {"Label10", 31, 172, "Four of a Kind"},
+    {"Label9", 32, 194, "Straight Flush"},
+    {"Label11", 37, 216, "Royal Flush"},
+};
+
+platform::TShape* MakeChip(QWidget* parent, const QString& name, int left, int top)
+{
+    auto* chip = new platform::TShape(parent);
+    chip->setObjectName(name);
+    chip->setGeometry(left, top, 25, 33);
+    chip->SetBrush(QColor(255, 0, 0));
+    chip->SetPen(QColor(128, 0, 0), 2);
+    return chip;
+}
+
+} // namespace
+
+TformPayOffTable::TformPayOffTable(MainWindowLink& mainWindow, QWidget* parent) : TForm(parent), mainWindow_(mainWindow)
+{
+    setObjectName(QStringLiteral("formPayOffTable"));
+    setWindowTitle(QStringLiteral("PayOff Table"));
+    setFont(PixelFont(11));
+    SetClientSize(222, 279);
+
+    Label1 = new platform::TLabel(QStringLiteral("Hand"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setFont(PixelFont(13, true));
+    Label1->setGeometry(45, 8, 38, 16);
+    Label2 = new platform::TLabel(QStringLiteral("PayOff"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setFont(PixelFont(13, true));
+    Label2->setGeometry(152, 8, 47, 16);
+
+    for (int line = 1; line <= store::kPayLines; ++line) {
+        const PayRow& row = kRows[line - 1];
+        auto* label = new platform::TLabel(QString::fromLatin1(row.caption), this);
+        label->setObjectName(QString::fromLatin1(row.label));
+        label->move(row.left, row.top);
+        label->SetAutoSize(true);
+        auto* edit = new platform::TEdit(this);
+        edit->setObjectName(QStringLiteral("Pay%1").arg(line));
+        edit->setGeometry(160, 36 + 22 * (line - 1), 29, 21);
+        edit->setText(platform::IntToStr(store::kDefaultPays[std::size_t(line - 1)]));
+        edit->SetMaxTypedLength(kTypedPayLength);
+        edit->setAccessibleName(QString::fromLatin1(row.caption));
+        label->setBuddy(edit);
+        pays_[std::size_t(line - 1)] = edit;
+    }
+
+    Shape1 = MakeChip(this, QStringLiteral("Shape1"), 28, 240);
+    Chip3 = MakeChip(this, QStringLiteral("Chip3"), 180, 240);
+    BitBtn1 = new platform::TBitBtn(platform::TBitBtn::Kind::OK, QStringLiteral("OK"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setGeometry(79, 242, 75, 31);
+
+    // The OK button first, so it has the focus when the dialog opens, then
+    // the edits from Pay1 down.
+    setTabOrder(BitBtn1, pays_[0]);
+    for (int line = 1; line < store::kPayLines; ++line)
+        setTabOrder(pays_[std::size_t(line - 1)], pays_[std::size_t(line)]);
+    BitBtn1->setFocus();
+    platform::Bind(BitBtn1, &QPushButton::clicked, this, &TformPayOffTable::BitBtn1Click);
+}
+
+void TformPayOffTable::BitBtn1Click(QObject*)
+{
+    // Each edit is converted and written before the next is read; a failure
+    // stops the save there, and the dialog closes all the same.
+    store::ScoreStore scores(mainWindow_.GetRegistry());
+    for (int line = 1; line <= store::kPayLines; ++line)
+        scores.WritePay(line, platform::StrToInt(Pay(line)->text()));
+    Hide();
+}

@@ -1,0 +1,76 @@
+#include "scores.h"
+
+#include "error_box.h"
+#include "main_window_link.h"
+#include "message_boxes.h"
+#include "score_store.h"
+
+TformScores* formScores = nullptr;
+
+namespace {
+
+QFont PixelFont(int pixels, bool bold = false)
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+platform::TLabel* MakeLabel(QWidget* parent, const QString& name, const QString& caption, QRect box, QFont font,
+                            Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop)
+{
+    auto* label = new platform::TLabel(caption, parent);
+    label->setObjectName(name);
+    label->setFont(font);
+    label->setGeometry(box);
+    label->setAlignment(alignment);
+    return label;
+}
+
+} // namespace
+
+TformScores::TformScores(MainWindowLink& mainWindow, QWidget* parent) : TForm(parent), mainWindow_(mainWindow)
+{
+    setObjectName(QStringLiteral("formScores"));
+    setWindowTitle(QStringLiteral("High Scores"));
+    setFont(PixelFont(11));
+    SetClientSize(286, 324);
+
+    Label1 = MakeLabel(this, QStringLiteral("Label1"), QStringLiteral("Name"), {13, 8, 42, 16}, PixelFont(13, true));
+    Label2 =
+        MakeLabel(this, QStringLiteral("Label2"), QStringLiteral("Dollars"), {208, 8, 51, 16}, PixelFont(13, true));
+    for (int place = 1; place <= store::kPlaces; ++place) {
+        const int top = 40 + 24 * (place - 1);
+        // A longer name is cut off at the label's right edge.
+        names_[std::size_t(place - 1)] =
+            MakeLabel(this, QStringLiteral("Name%1").arg(place), QString(), {16, top, 161, 13}, PixelFont(11));
+        dollars_[std::size_t(place - 1)] =
+            MakeLabel(this, QStringLiteral("Dollars%1").arg(place), QString(), {202, top, 65, 13}, PixelFont(11),
+                      Qt::AlignHCenter | Qt::AlignTop);
+    }
+    BitBtn1 = new platform::TBitBtn(platform::TBitBtn::Kind::OK, QStringLiteral("OK"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setGeometry(64, 288, 75, 33);
+    BitBtn2 = new platform::TBitBtn(platform::TBitBtn::Kind::Cancel, QStringLiteral("Clear"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2->setGeometry(152, 288, 73, 33);
+    setTabOrder(BitBtn1, BitBtn2);
+    platform::Bind(BitBtn1, &QPushButton::clicked, this, &TformScores::BitBtn1Click);
+    platform::Bind(BitBtn2, &QPushButton::clicked, this, &TformScores::BitBtn2Click);
+}
+
+void TformScores::BitBtn1Click(QObject*)
+{
+    Hide();
+}
+
+void TformScores::BitBtn2Click(QObject*)
+{
+    if (platform::AskYesNo(QStringLiteral("Information"),
+                           QStringLiteral("Are you sure you want to clear the high scores?")) != platform::mrYes)
+        return;
+    ScoreDollars.Fill(0);
+    store::ScoreStore(mainWindow_.GetRegistry()).ClearScores();
+    mainWindow_.RetrieveValues();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "controls.h"
+#include "forms.h"
+#include "score_entry.h"
+
+#include <array>
+
+class MainWindowLink;
+
+// The High Scores dialog: the ten best cash-outs, one row a place, and a
+// "Clear" that resets the stored table. Modal from the menu; shown without
+// being modal by a cash-out that ranks.
+class TformScores : public platform::TForm {
+    Q_OBJECT
+
+public:
+    explicit TformScores(MainWindowLink& mainWindow, QWidget* parent = nullptr);
+
+    platform::TLabel* Name(int place) const { return names_.at(std::size_t(place - 1)); }
+    platform::TLabel* Dollars(int place) const { return dollars_.at(std::size_t(place - 1)); }
+
+    void BitBtn1Click(QObject* Sender);
+    void BitBtn2Click(QObject* Sender);
+
+    platform::TLabel* Label1;
+    platform::TLabel* Label2;
+    platform::TBitBtn* BitBtn1;
+    platform::TBitBtn* BitBtn2;
+
+private:
+    MainWindowLink& mainWindow_;
+    std::array<platform::TLabel*, store::kPlaces> names_{};
+    std::array<platform::TLabel*, store::kPlaces> dollars_{};
+};
+
+extern TformScores* formScores;

@@ -1,0 +1,195 @@
+// Start-up and end of the table window, the loading of the stored values,
+// and the menu commands that act on the table.
+#include "main_form.h"
+
+#include "about.h"
+#include "activation.h"
+#include "conversion.h"
+#include "error_box.h"
+#include "howto.h"
+#include "payofftable.h"
+#include "random.h"
+#include "registry.h"
+#include "score_store.h"
+#include "scores.h"
+#include "sleeper.h"
+#include "sound.h"
+#include "table_state.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+
+TFormMain* FormMain = nullptr;
+
+TFormMain::TFormMain(const QString& registryPath) : registryPath_(registryPath)
+{
+    setObjectName(QStringLiteral("FormMain"));
+    BuildLayout();
+    BindHandlers();
+    activation_ = new platform::ActivationTracker(this, [this] { FormActivate(this); });
+    platform::Guarded([this] { FormCreate(this); });
+}
+
+TFormMain::~TFormMain()
+{
+    platform::Guarded([this] { FormDestroy(this); });
+    if (FormMain == this) FormMain = nullptr;
+}
+
+void TFormMain::FormCreate(QObject*)
+{
+    Registry = std::make_unique<TRegistry>(registryPath_.isEmpty() ? TRegistry::DefaultDatabasePath() : registryPath_);
+    Registry->SetRootKey(HKEY_USERS);
+    platform::GameRandom().Randomize();
+    Stake = 5;
+    Cash = 100;
+    LastPayOff = 0;
+    for (int i = 1; i <= DeckArray::kSize; ++i)
+        Deck[i] = i;
+    for (TOmbrelCards* card : Cards())
+        card->SetCardSide(sBack);
+    if (!platform::Sound().HasAudioOutput()) {
+        mnuSounds->setChecked(false);
+        mnuSounds->setEnabled(false);
+    }
+    // Centred on the screen when first shown.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        adjustSize();
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+void TFormMain::FormDestroy(QObject*)
+{
+    if (Registry) Registry->CloseKey();
+    Registry.reset();
+}
+
+void TFormMain::FormActivate(QObject*)
+{
+    // A store file that exists but cannot be read is left as it is; say so
+    // once in plain words before the registry reports its own failures.
+    if (const QString problem = Registry->StoreProblem(); !problem.isEmpty()) {
+        if (!storeProblemShown_) {
+            storeProblemShown_ = true;
+            platform::ShowErrorBox(problem);
+        }
+    }
+    store::ScoreStore scores(*Registry);
+    if (!scores.OpenApplicationKey()) scores.CreateApplicationKeyWithDefaults();
+    RetrieveValues();
+}
+
+void TFormMain::RetrieveValues()
+{
+    store::ScoreStore scores(*Registry);
+    // Each item is shown right after its own read: a failure leaves what was
+    // loaded before it in place.
+    for (int line = 1; line <= store::kPayLines; ++line)
+        formPayOffTable->Pay(line)->setText(platform::IntToStr(scores.ReadPay(line)));
+    for (int place = 1; place <= store::kPlaces; ++place) {
+        const store::ScoreEntryParts parts = store::ParseScoreEntry(scores.ReadScore(place));
+        formScores->Name(place)->setText(parts.name);
+        formScores->Dollars(place)->setText(parts.dollarsText);
+        ScoreDollars[place] = platform::StrToInt(parts.dollarsText);
+    }
+}
+
+void TFormMain::closeEvent(QCloseEvent* event)
+{
+    if (dancing_) {
+        // The dance is inside a handler; end the program once it is over.
+        closePending_ = true;
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+// ---- menu commands ----
+
+void TFormMain::mnuExitClick(QObject*)
+{
+    close();
+}
+
+void TFormMain::mnuSoundsClick(QObject*)
+{
+    mnuSounds->setChecked(!mnuSounds->isChecked());
+}
+
+void TFormMain::SetDesign(int design)
+{
+    for (TOmbrelCards* card : Cards())
+        card->SetCardDesign(FDesignsAvailableSet(design));
+}
+
+void TFormMain::mnuHandClick(QObject*)
+{
+    SetDesign(1);
+}
+void TFormMain::mnuBeachClick(QObject*)
+{
+    SetDesign(2);
+}
+void TFormMain::mnuCastleClick(QObject*)
+{
+    SetDesign(3);
+}
+void TFormMain::mnuConchClick(QObject*)
+{
+    SetDesign(4);
+}
+void TFormMain::mnuBlueClick(QObject*)
+{
+    SetDesign(5);
+}
+void TFormMain::mnuCyanClick(QObject*)
+{
+    SetDesign(6);
+}
+void TFormMain::mnuBLeavesClick(QObject*)
+{
+    SetDesign(7);
+}
+void TFormMain::mnuGLeavesClick(QObject*)
+{
+    SetDesign(8);
+}
+void TFormMain::mnuRosesClick(QObject*)
+{
+    SetDesign(9);
+}
+void TFormMain::mnuRobotClick(QObject*)
+{
+    SetDesign(10);
+}
+
+void TFormMain::Scores1Click(QObject*)
+{
+    formScores->ShowModal();
+}
+
+void TFormMain::PayOffTable1Click(QObject*)
+{
+    formPayOffTable->ShowModal();
+}
+
+void TFormMain::Contents1Click(QObject*)
+{
+    FormHowTo->ShowModal();
+}
+
+void TFormMain::About1Click(QObject*)
+{
+    formAbout->ShowModal();
+}
+
+void TFormMain::PlaySound(const QString& fileName)
+{
+    if (mnuSounds->isChecked()) platform::Sound().PlayAsync(fileName);
+}

@@ -1,0 +1,254 @@
+// The table's layout: every component with its position, size and look, in
+// stacking order (later components are drawn over earlier ones, so each
+// chip lies on its holder), and the menu.
+#include "main_form.h"
+
+#include "error_box.h"
+#include "sleeper.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPalette>
+#include <QStatusBar>
+
+namespace {
+
+const QColor kTableGreen(0, 128, 0);
+const QColor kChipRed(255, 0, 0);
+const QColor kChipMaroon(128, 0, 0);
+
+QFont PixelFont(int pixels, bool bold = false)
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+template <class W> W* Named(W* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+platform::TShape* MakeHolder(QWidget* parent, const char* name, int left)
+{
+    auto* holder = Named(new platform::TShape(parent), name);
+    holder->setGeometry(left, 160, 33, 33);
+    holder->SetBrush(Qt::black, platform::TShape::BrushStyle::DiagonalCross);
+    holder->SetPen(Qt::black, 1);
+    return holder;
+}
+
+platform::TShape* MakeChip(QWidget* parent, const char* name, int left, const QString& bet)
+{
+    auto* chip = Named(new platform::TShape(parent), name);
+    chip->setGeometry(left, 160, 25, 33);
+    chip->SetBrush(kChipRed);
+    chip->SetPen(kChipMaroon, 2);
+    chip->setAccessibleName(bet);
+    return chip;
+}
+
+platform::TLabel* MakeWagerLabel(QWidget* parent, const char* name, int left)
+{
+    auto* label = Named(new platform::TLabel(QStringLiteral("$5"), parent), name);
+    label->setGeometry(left, 135, 37, 20);
+    label->setFont(PixelFont(16, true));
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    return label;
+}
+
+platform::TLabel* MakeWhiteLabel(QWidget* parent, const char* name, const QString& caption, int pixels,
+                                 bool bold = false)
+{
+    auto* label = Named(new platform::TLabel(caption, parent), name);
+    label->setFont(PixelFont(pixels, bold));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(palette);
+    return label;
+}
+
+TOmbrelCards* MakeCard(QWidget* parent, const char* name, int left, int top)
+{
+    auto* card = Named(new TOmbrelCards(parent), name);
+    card->move(left, top);
+    // As the layout stores it: the ace of clubs, design 1, face up.
+    card->ApplyLayout(sClubs, rAce, 1, 1, sFront);
+    return card;
+}
+
+} // namespace
+
+void TFormMain::BuildLayout()
+{
+    setWindowTitle(QStringLiteral("Pelloway for 95"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowIcon(QIcon(QStringLiteral(":/icons/icon.png")));
+
+    Client = Named(new QWidget(this), "Client");
+    Client->setFixedSize(kClientWidth, kClientHeight);
+    Client->setAutoFillBackground(true);
+    QPalette palette = Client->palette();
+    palette.setColor(QPalette::Window, kTableGreen);
+    Client->setPalette(palette);
+    Client->setFont(PixelFont(11));
+    setCentralWidget(Client);
+
+    Holder3 = MakeHolder(Client, "Holder3", 96);
+    Holder2 = MakeHolder(Client, "Holder2", 152);
+    Holder1 = MakeHolder(Client, "Holder1", 208);
+    Chip3 = MakeChip(Client, "Chip3", 100, QStringLiteral("Bet 3"));
+    Chip2 = MakeChip(Client, "Chip2", 156, QStringLiteral("Bet 2"));
+    Chip1 = MakeChip(Client, "Chip1", 212, QStringLiteral("Bet 1"));
+    Chip2->setEnabled(false);
+    Chip1->setEnabled(false);
+
+    Label1 = MakeWagerLabel(Client, "Label1", 94);
+    Label2 = MakeWagerLabel(Client, "Label2", 151);
+    Label3 = MakeWagerLabel(Client, "Label3", 205);
+    for (platform::TLabel* wager : {Label1, Label2, Label3}) {
+        QPalette white = wager->palette();
+        white.setColor(QPalette::WindowText, Qt::white);
+        wager->setPalette(white);
+    }
+    Label4 = MakeWhiteLabel(Client, "Label4", QStringLiteral("Wager:"), 11);
+    Label4->move(35, 137);
+    Label4->SetAutoSize(true);
+
+    Deal = Named(new platform::TSpeedButton(QStringLiteral("Deal"), Client), "Deal");
+    Deal->setGeometry(256, 160, 89, 33);
+
+    GameStatus = MakeWhiteLabel(Client, "GameStatus", QStringLiteral("End of Hand"), 13, true);
+    GameStatus->setGeometry(28, 240, 273, 21);
+    GameStatus->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    GameStatus->setVisible(false);
+
+    Label5 = MakeWhiteLabel(Client, "Label5", QStringLiteral("Cash:  $"), 13);
+    Label5->move(256, 16);
+    Label5->SetAutoSize(true);
+    CashLabel = MakeWhiteLabel(Client, "CashLabel", QStringLiteral("100"), 13);
+    CashLabel->setGeometry(309, 16, 52, 16);
+    Label6 = MakeWhiteLabel(Client, "Label6", QStringLiteral("PayOff:  $"), 13);
+    Label6->move(257, 34);
+    Label6->SetAutoSize(true);
+    PayOffLabel = MakeWhiteLabel(Client, "PayOffLabel", QString(), 13);
+    PayOffLabel->setGeometry(315, 34, 42, 16);
+    PayOffLabel->setAccessibleName(QStringLiteral("PayOff"));
+    CashLabel->setAccessibleName(QStringLiteral("Cash"));
+
+    Card1 = MakeCard(Client, "Card1", 88, 8);
+    Card2 = MakeCard(Client, "Card2", 176, 8);
+    Card3 = MakeCard(Client, "Card3", 48, 264);
+    Card4 = MakeCard(Client, "Card4", 128, 264);
+    Card5 = MakeCard(Client, "Card5", 208, 264);
+
+    // Along the bottom edge of the table, no panels, no size grip; nothing
+    // ever writes to it.
+    StatusBar1 = Named(new QStatusBar(Client), "StatusBar1");
+    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->setGeometry(0, 364, 359, 17);
+    StatusBar1->setAutoFillBackground(true);
+    QPalette bar = StatusBar1->palette();
+    bar.setColor(QPalette::Window, QApplication::palette().color(QPalette::Button));
+    StatusBar1->setPalette(bar);
+
+    SpinButton = Named(new platform::TSpinButton(Client), "SpinButton");
+    SpinButton->setGeometry(40, 155, 25, 41);
+
+    Sleeper1 = Named(new TSleeper(this), "Sleeper1");
+    Sleeper1->SetInterval(1000);
+
+    BuildMenu();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TFormMain::BuildMenu()
+{
+    MainMenu1 = Named(menuBar(), "MainMenu1");
+    auto item = [this](QMenu* menu, const char* name, const char* caption) {
+        QAction* action = menu->addAction(QString::fromLatin1(caption));
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
+    };
+    File1 = Named(MainMenu1->addMenu(QStringLiteral("&File")), "File1");
+    mnuCashOut = item(File1, "mnuCashOut", "&Cash Out");
+    N1 = File1->addSeparator();
+    N1->setObjectName(QStringLiteral("N1"));
+    mnuExit = item(File1, "mnuExit", "&Exit");
+
+    Game1 = Named(MainMenu1->addMenu(QStringLiteral("&Game")), "Game1");
+    Scores1 = item(Game1, "Scores1", "&High Scores");
+    PayOffTable1 = item(Game1, "PayOffTable1", "&Pay-Off Table");
+    mnuSounds = item(Game1, "mnuSounds", "&Sounds On");
+    mnuSounds->setCheckable(true);
+    mnuSounds->setChecked(true);
+
+    N2 = Named(MainMenu1->addMenu(QStringLiteral("&Cards")), "N2");
+    mnuHand = item(N2, "mnuHand", "&Hand");
+    mnuBeach = item(N2, "mnuBeach", "&Beach");
+    mnuCastle = item(N2, "mnuCastle", "&Castle");
+    mnuConch = item(N2, "mnuConch", "C&onch");
+    mnuBlue = item(N2, "mnuBlue", "&Blue Fish");
+    mnuCyan = item(N2, "mnuCyan", "C&yan Fish");
+    mnuBLeaves = item(N2, "mnuBLeaves", "B&lue Leaves");
+    mnuGLeaves = item(N2, "mnuGLeaves", "&Green Leaves");
+    mnuRoses = item(N2, "mnuRoses", "&Roses");
+    mnuRobot = item(N2, "mnuRobot", "Robo&t");
+
+    Help1 = Named(MainMenu1->addMenu(QStringLiteral("&Help")), "Help1");
+    Contents1 = item(Help1, "Contents1", "How To Play");
+    About1 = item(Help1, "About1", "About");
+}
+
+template <class Sender, class Signal, class... Args>
+void TFormMain::BindTable(Sender* sender, Signal signal, void (TFormMain::*method)(QObject*, Args...))
+{
+    QObject::connect(sender, signal, this, [this, sender, method](Args... args) {
+        // Input that arrives while the cards dance is ignored: every handler
+        // of the hand runs to its end before the next one starts.
+        if (dancing_) return;
+        platform::Guarded([&] { (this->*method)(sender, args...); });
+    });
+}
+
+void TFormMain::BindHandlers()
+{
+    BindTable(SpinButton, &platform::TSpinButton::UpClick, &TFormMain::SpinButtonUpClick);
+    BindTable(SpinButton, &platform::TSpinButton::DownClick, &TFormMain::SpinButtonDownClick);
+    BindTable(Deal, &QPushButton::clicked, &TFormMain::DealClick);
+    BindTable(Chip1, &platform::TShape::MouseUp, &TFormMain::Chip1MouseUp);
+    BindTable(Chip2, &platform::TShape::MouseUp, &TFormMain::Chip2MouseUp);
+
+    const std::pair<QAction*, void (TFormMain::*)(QObject*)> commands[] = {
+        {mnuCashOut, &TFormMain::mnuCashOutClick}, {mnuExit, &TFormMain::mnuExitClick},
+        {Scores1, &TFormMain::Scores1Click},       {PayOffTable1, &TFormMain::PayOffTable1Click},
+        {mnuSounds, &TFormMain::mnuSoundsClick},   {mnuHand, &TFormMain::mnuHandClick},
+        {mnuBeach, &TFormMain::mnuBeachClick},     {mnuCastle, &TFormMain::mnuCastleClick},
+        {mnuConch, &TFormMain::mnuConchClick},     {mnuBlue, &TFormMain::mnuBlueClick},
+        {mnuCyan, &TFormMain::mnuCyanClick},       {mnuBLeaves, &TFormMain::mnuBLeavesClick},
+        {mnuGLeaves, &TFormMain::mnuGLeavesClick}, {mnuRoses, &TFormMain::mnuRosesClick},
+        {mnuRobot, &TFormMain::mnuRobotClick},     {Contents1, &TFormMain::Contents1Click},
+        {About1, &TFormMain::About1Click},
+    };
+    for (const auto& [action, handler] : commands) {
+        if (action == mnuExit) {
+            // "&Exit" is never ignored; during a dance the close waits for
+            // the dance's end.
+            platform::Bind(action, &QAction::triggered, this, handler);
+            continue;
+        }
+        QObject::connect(action, &QAction::triggered, this, [this, action, h = handler](bool checked) {
+            // Qt switches a checkable item's mark before it reports the
+            // trigger; put it back, the handler decides the mark itself.
+            if (action->isCheckable()) action->setChecked(!checked);
+            if (dancing_) return;
+            platform::Guarded([&] { (this->*h)(action); });
+        });
+    }
+}

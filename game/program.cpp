@@ -1,0 +1,43 @@
+#include "program.h"
+
+#include "about.h"
+#include "error_box.h"
+#include "howto.h"
+#include "look.h"
+#include "main_form.h"
+#include "payofftable.h"
+#include "scores.h"
+
+#include <QApplication>
+
+void CreateForms(const QString& registryPath)
+{
+    platform::SetApplicationTitle(QStringLiteral("Pelloway"));
+    FormMain = new TFormMain(registryPath);
+    formAbout = new TformAbout(FormMain);
+    formScores = new TformScores(*FormMain, FormMain);
+    formPayOffTable = new TformPayOffTable(*FormMain, FormMain);
+    FormHowTo = new TFormHowTo(FormMain);
+}
+
+void DestroyForms()
+{
+    // The dialogs are children of the main window and go with it.
+    delete FormMain;
+    FormMain = nullptr;
+    formAbout = nullptr;
+    formScores = nullptr;
+    formPayOffTable = nullptr;
+    FormHowTo = nullptr;
+}
+
+int RunPelloway(QApplication& app)
+{
+    platform::ApplyClassicLook(app);
+    app.setWindowIcon(QIcon(QStringLiteral(":/icons/icon.png")));
+    CreateForms();
+    FormMain->show();
+    const int result = app.exec();
+    DestroyForms();
+    return result;
+}

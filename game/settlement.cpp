@@ -1,0 +1,135 @@
+// Settling a finished hand: the nine predicates on the cards on the table,
+// the pay-out or the loss, and the win display.
+#include "main_form.h"
+
+#include "conversion.h"
+#include "payofftable.h"
+#include "sleeper.h"
+#include "table_state.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+namespace {
+
+struct SettlementRow {
+    bool (TFormMain::*holds)();
+    int payLine; // the Pay-Off Table edit that holds the ratio
+    const char* status;
+    const char* sound;
+};
+
+// In the order the hands are tried, best first.
+constexpr SettlementRow kSettlement[] = {
+    {&TFormMain::WinCheckRoyalFlush, 9, "WOOHOO!  ROYAL FLUSH", "win6.wav"},
+    {&TFormMain::WinCheckStraightFlush, 8, "Win!  Straight Flush!", "win5.wav"},
+    {&TFormMain::WinCheckFourOfAKind, 7, "WIN!  Four of a Kind!", "win5.wav"},
+    {&TFormMain::WinCheckFullHouse, 6, "Win!  Full House!", "win4.wav"},
+    {&TFormMain::WinCheckFlush, 5, "Win!  Flush!", "win4.wav"},
+    {&TFormMain::WinCheckStraight, 4, "Win!  Straight!", "win3.wav"},
+    {&TFormMain::WinCheckThreeOfAKind, 3, "Win!  Three of a Kind!", "win2.wav"},
+    {&TFormMain::WinCheckTwoPair, 2, "Win!  Two Pair!", "win1.wav"},
+    {&TFormMain::WinCheckPair, 1, "Win!  Pair of Tens or Better!", "win1.wav"},
+};
+
+} // namespace
+
+hand::Hand TFormMain::HandOnTable() const
+{
+    hand::Hand cards{};
+    const auto images = Cards();
+    for (std::size_t i = 0; i < cards.size(); ++i)
+        cards[i] = {images[i]->CardRank(), images[i]->CardSuit()};
+    return cards;
+}
+
+bool TFormMain::WinCheckPair()
+{
+    return hand::IsPairOfTensOrBetter(HandOnTable());
+}
+bool TFormMain::WinCheckTwoPair()
+{
+    return hand::IsTwoPair(HandOnTable());
+}
+bool TFormMain::WinCheckThreeOfAKind()
+{
+    return hand::IsThreeOfAKind(HandOnTable());
+}
+bool TFormMain::WinCheckStraight()
+{
+    return hand::IsStraight(HandOnTable());
+}
+bool TFormMain::WinCheckFlush()
+{
+    return hand::IsFlush(HandOnTable());
+}
+bool TFormMain::WinCheckFullHouse()
+{
+    return hand::IsFullHouse(HandOnTable());
+}
+bool TFormMain::WinCheckFourOfAKind()
+{
+    return hand::IsFourOfAKind(HandOnTable());
+}
+bool TFormMain::WinCheckStraightFlush()
+{
+    return WinCheckStraight() && WinCheckFlush();
+}
+bool TFormMain::WinCheckRoyalFlush()
+{
+    return hand::IsRoyalFlush(HandOnTable());
+}
+
+void TFormMain::WinCheck()
+{
+    const SettlementRow* paying = nullptr;
+    for (const SettlementRow& row : kSettlement) {
+        if ((this->*row.holds)()) {
+            paying = &row;
+            break;
+        }
+    }
+    if (paying) {
+        // Read at the moment of payment; a text that is not a number fails
+        // here, before anything has changed.
+        const std::int32_t ratio = platform::StrToInt(formPayOffTable->Pay(paying->payLine)->text());
+        // Money saturates at the 32-bit bounds instead of wrapping round.
+        LastPayOff = platform::SaturatingMul(ratio, Stake);
+        PayOffLabel->SetCaption(platform::IntToStr(LastPayOff));
+        Cash = platform::SaturatingAdd(Cash, LastPayOff);
+        GameStatus->SetCaption(QString::fromLatin1(paying->status));
+        PlaySound(QString::fromLatin1(paying->sound));
+        Dance();
+    } else {
+        Cash = platform::SaturatingSub(Cash, Stake);
+        GameStatus->SetCaption(QStringLiteral("Sorry, You Lose"));
+    }
+    CashLabel->SetCaption(platform::IntToStr(Cash));
+}
+
+void TFormMain::Dance()
+{
+    struct Step {
+        TOmbrelCards* card;
+        int dy;
+    };
+    const Step steps[] = {{Card1, +10}, {Card2, +10}, {Card1, -10}, {Card2, -10}, {Card3, +10},
+                          {Card4, +10}, {Card3, -10}, {Card4, -10}, {Card5, +10}, {Card5, -10}};
+    {
+        // Cleared however the dance ends.
+        struct DancingFlag {
+            bool& flag;
+            explicit DancingFlag(bool& f) : flag(f) { flag = true; }
+            ~DancingFlag() { flag = false; }
+        } dancing(dancing_);
+        for (const Step& step : steps) {
+            step.card->move(step.card->x(), step.card->y() + step.dy);
+            Sleeper1->Wait(10);
+        }
+    }
+    if (closePending_) {
+        // "&Exit" or the window's Close came during the dance.
+        closePending_ = false;
+        QTimer::singleShot(0, this, &TFormMain::close);
+    }
+}

@@ -1,0 +1,47 @@
+#include "sleeper.h"
+
+#include "error_box.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+TSleeper::TSleeper(QObject* owner) : QObject(owner), timer_(new QTimer(this))
+{
+    timer_->stop();
+    timer_->setTimerType(Qt::PreciseTimer);
+}
+
+TSleeper::~TSleeper()
+{
+    delete timer_;
+    timer_ = nullptr;
+}
+
+std::int32_t TSleeper::Interval() const
+{
+    return timer_ ? timer_->interval() : 0;
+}
+
+void TSleeper::SetInterval(std::int32_t milliseconds)
+{
+    if (timer_) timer_->setInterval(milliseconds);
+}
+
+void TSleeper::Wait(std::int32_t milliseconds)
+{
+    if (!timer_) return;
+    if (milliseconds != timer_->interval()) timer_->setInterval(milliseconds);
+    done_ = false;
+    timer_->disconnect(this);
+    QObject::connect(timer_, &QTimer::timeout, this, [this] { platform::Guarded([this] { TimerTick(); }); });
+    timer_->start();
+    while (!done_)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    timer_->stop();
+}
+
+void TSleeper::TimerTick()
+{
+    done_ = true;
+}

@@ -1,0 +1,6 @@
+#include "table_state.h"
+
+DeckArray Deck;
+std::int32_t Cash = 0;
+std::int32_t Stake = 0;
+std::int32_t LastPayOff = 0;
