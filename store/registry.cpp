@@ -1,31 +1,484 @@
-// Temporary stand-in until the SQLite store lands: keeps nothing.
+// The registry kept in one SQLite database.
+//
+// Settings, and why:
+// - Rollback journal (journal_mode=DELETE) with synchronous=EXTRA: every
+//   commit is on disk when it returns, including the unlink of the journal
+//   that marks the commit (FULL alone does not sync the folder after it). A
+//   rollback journal, unlike WAL, needs no shared-memory file, so the store
+//   also works on network home folders and can still be read from a
+//   read-only folder.
+// - Every change takes the write lock at its start (BEGIN IMMEDIATE or a
+//   single statement), so two processes never dead-lock on a lock upgrade;
+//   busy_timeout makes them wait for each other, and an operation that waits
+//   longer than that fails with its usual message.
+// - A file that is there is opened without SQLITE_OPEN_CREATE and is only
+//   read until it is known to be ours (application_id) or empty; a foreign,
+//   damaged or unreadable file is left exactly as it is.
 #include "registry.h"
 
+#include "registry_schema.h"
+#include "sqlite_statement.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+QString FailedToSet(const QString& name)
+{
+    return QStringLiteral("Failed to set data for '%1'").arg(name);
+}
+
+QString FailedToGet(const QString& name)
+{
+    return QStringLiteral("Failed to get data for '%1'").arg(name);
+}
+
+QString Fold(const QString& name)
+{
+    return name.toCaseFolded();
+}
+
+// Splits "A\B\C" (or "\A\B\C") into its key names; empty when a name is empty.
+QStringList SplitPath(const QString& path)
+{
+    QString rest = path;
+    if (rest.startsWith(QLatin1Char('\\'))) rest.remove(0, 1);
+    if (rest.isEmpty()) return {};
+    QStringList names = rest.split(QLatin1Char('\\'));
+    for (const QString& name : names)
+        if (name.isEmpty()) return {};
+    return names;
+}
+
+bool IsBusy(int rc)
+{
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// Makes a new folder entry survive a power loss.
+void SyncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
 struct TRegistry::Impl {
+    enum class State { Closed, Ready, Failed };
+
     QString path;
     RootKey root = HKEY_CURRENT_USER;
+    sqlite3* db = nullptr;
+    State state = State::Closed;
+    QString problem; // why the store cannot be used (or only read)
+    int busyTimeoutMs = kDefaultBusyTimeoutMs;
+
+    std::int64_t currentKey = 0; // 0: no key is current
+    QString currentPath;
+
+    ~Impl() { CloseDatabase(); }
+
+    void CloseDatabase()
+    {
+        sqlite3_close_v2(db);
+        db = nullptr;
+    }
+
+    QString ErrorText() const { return QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory"); }
+
+    bool Fail(const QString& why)
+    {
+        CloseDatabase();
+        state = State::Failed;
+        problem = why;
+        return false;
+    }
+
+    bool Unreadable(const QString& reason)
+    {
+        return Fail(QStringLiteral("The score file %1 cannot be read (%2); it is left untouched and nothing will be "
+                                   "saved.")
+                        .arg(QDir::toNativeSeparators(path), reason));
+    }
+
+    // Another process holds the lock: try again at the next operation.
+    bool Busy()
+    {
+        problem = QStringLiteral("The score file %1 is in use by another program (%2); try again later.")
+                      .arg(QDir::toNativeSeparators(path), ErrorText());
+        CloseDatabase();
+        return false;
+    }
+
+    bool EnsureOpen();
+    bool CheckContent(bool& fresh);
+    bool CreateSchema();
+
+    std::optional<std::int64_t> FindKey(const QStringList& names, bool create, QStringList& storedNames);
+    // The current key's value, or nullopt when missing; throws on failure.
+    std::optional<Value> Lookup(const QString& name);
+    void Write(const QString& name, std::uint32_t type, const QByteArray& data);
+    bool KeyExists(std::int64_t key);
 };
 
-QString TRegistry::DefaultDatabasePath() { return {}; }
-TRegistry::TRegistry(const QString& databasePath) : impl_(std::make_unique<Impl>()) { impl_->path = databasePath; }
+bool TRegistry::Impl::EnsureOpen()
+{
+    if (state == State::Ready) return true;
+    if (state == State::Failed) return false;
+
+    const QFileInfo file(path);
+    const bool exists = file.exists();
+    const QString folder = file.absolutePath();
+    bool folderMade = false;
+    if (!exists) {
+        std::error_code error;
+        folderMade = std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), error);
+        if (error || !QFileInfo(folder).isDir())
+            return Fail(QStringLiteral("The score folder %1 cannot be created (%2); nothing will be saved.")
+                            .arg(QDir::toNativeSeparators(folder),
+                                 QString::fromLocal8Bit(error ? error.message() : "not a folder")));
+    }
+
+    // Never SQLITE_OPEN_CREATE on a file that is there: nothing may replace it.
+    const int flags = SQLITE_OPEN_READWRITE | (exists ? 0 : SQLITE_OPEN_CREATE) | SQLITE_OPEN_NOMUTEX;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK)
+        return Fail(QStringLiteral("The score file %1 cannot be opened (%2); nothing will be saved.")
+                        .arg(QDir::toNativeSeparators(path), ErrorText()));
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, busyTimeoutMs);
+
+    bool fresh = false;
+    if (!CheckContent(fresh)) return false;
+
+    const bool readOnly = sqlite3_db_readonly(db, "main") == 1;
+    // Only now, with the file known to be ours or empty, may a setting write.
+    if (sqlite::Exec(db, "PRAGMA synchronous=EXTRA") != SQLITE_OK ||
+        sqlite::Exec(db, "PRAGMA foreign_keys=ON") != SQLITE_OK ||
+        (!readOnly && sqlite::Exec(db, "PRAGMA journal_mode=DELETE") != SQLITE_OK)) {
+        if (IsBusy(sqlite3_errcode(db))) return Busy();
+        return Unreadable(ErrorText());
+    }
+    if (fresh && !readOnly && !CreateSchema()) return false;
+    if (folderMade) {
+        SyncFolder(folder);
+        SyncFolder(QFileInfo(folder).absolutePath());
+    }
+
+    state = State::Ready;
+    problem.clear();
+    if (readOnly)
+        problem = QStringLiteral("The score file %1 cannot be written (read-only); the scores can be read but nothing "
+                                 "will be saved.")
+                      .arg(QDir::toNativeSeparators(path));
+    return true;
+}
+
+// Reads only: is the file ours, empty (fresh), or something else?
+bool TRegistry::Impl::CheckContent(bool& fresh)
+{
+    std::int64_t tables = 0;
+    std::int64_t application = 0;
+    std::int64_t version = 0;
+    int rc = sqlite::QueryInt(db, "SELECT count(*) FROM sqlite_schema", tables);
+    if (rc == SQLITE_OK) rc = sqlite::QueryInt(db, "PRAGMA application_id", application);
+    if (rc == SQLITE_OK) rc = sqlite::QueryInt(db, "PRAGMA user_version", version);
+    if (rc != SQLITE_OK) return IsBusy(rc) ? Busy() : Unreadable(ErrorText());
+
+    fresh = tables == 0 && application == 0;
+    if (fresh) return true;
+    if (application != registry_schema::kApplicationId)
+        return Unreadable(QStringLiteral("it holds another program's data"));
+    if (version > registry_schema::kVersion)
+        return Unreadable(QStringLiteral("it was written by a newer version of the game"));
+
+    sqlite::Statement check(db, "PRAGMA quick_check");
+    rc = check.Step();
+    if (rc != SQLITE_ROW) return IsBusy(rc) ? Busy() : Unreadable(ErrorText());
+    const QString verdict = check.ColumnText(0);
+    if (verdict != QLatin1String("ok")) return Unreadable(verdict);
+    return true;
+}
+
+bool TRegistry::Impl::CreateSchema()
+{
+    int rc = sqlite::Exec(db, "BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) return IsBusy(rc) ? Busy() : Unreadable(ErrorText());
+    // Another process may have made the schema while this one waited.
+    std::int64_t tables = 0;
+    rc = sqlite::QueryInt(db, "SELECT count(*) FROM sqlite_schema", tables);
+    if (rc == SQLITE_OK && tables == 0) {
+        for (const char* sql : registry_schema::kCreateStatements) {
+            rc = sqlite::Exec(db, sql);
+            if (rc != SQLITE_OK) break;
+        }
+    }
+    if (rc == SQLITE_OK) rc = sqlite::Exec(db, "COMMIT");
+    if (rc == SQLITE_OK) return true;
+    const QString why = ErrorText();
+    sqlite::Exec(db, "ROLLBACK");
+    return IsBusy(rc) ? Busy() : Unreadable(why);
+}
+
+std::optional<std::int64_t> TRegistry::Impl::FindKey(const QStringList& names, bool create, QStringList& storedNames)
+{
+    std::int64_t parent = 0;
+    storedNames.clear();
+    for (const QString& name : names) {
+        sqlite::Statement find(db, "SELECT id, name FROM keys WHERE root = ?1 AND parent = ?2 AND fold = ?3");
+        find.Bind(1, std::int64_t(root));
+        find.Bind(2, parent);
+        find.Bind(3, Fold(name));
+        const int rc = find.Step();
+        if (rc == SQLITE_ROW) {
+            parent = find.ColumnInt(0);
+            storedNames.append(find.ColumnText(1));
+            continue;
+        }
+        if (rc != SQLITE_DONE || !create) return std::nullopt;
+        sqlite::Statement insert(db, "INSERT INTO keys (root, parent, name, fold) VALUES (?1, ?2, ?3, ?4)");
+        insert.Bind(1, std::int64_t(root));
+        insert.Bind(2, parent);
+        insert.Bind(3, name);
+        insert.Bind(4, Fold(name));
+        if (insert.Step() != SQLITE_DONE) return std::nullopt;
+        parent = sqlite3_last_insert_rowid(db);
+        storedNames.append(name);
+    }
+    return parent;
+}
+
+std::optional<TRegistry::Value> TRegistry::Impl::Lookup(const QString& name)
+{
+    if (currentKey == 0 || !EnsureOpen()) throw ERegistryException(FailedToGet(name));
+    sqlite::Statement read(db, "SELECT name, type, data FROM key_values WHERE key_id = ?1 AND fold = ?2");
+    read.Bind(1, currentKey);
+    read.Bind(2, Fold(name));
+    const int rc = read.Step();
+    if (rc == SQLITE_DONE) return std::nullopt;
+    if (rc != SQLITE_ROW) throw ERegistryException(FailedToGet(name));
+    return Value{read.ColumnText(0), std::uint32_t(read.ColumnInt(1)), read.ColumnBlob(2)};
+}
+
+void TRegistry::Impl::Write(const QString& name, std::uint32_t type, const QByteArray& data)
+{
+    if (currentKey == 0 || !EnsureOpen()) throw ERegistryException(FailedToSet(name));
+    // A replaced value keeps its place in the order and its first spelling.
+    sqlite::Statement write(db, "INSERT INTO key_values (key_id, name, fold, type, data) VALUES (?1, ?2, ?3, ?4, ?5) "
+                                "ON CONFLICT (key_id, fold) DO UPDATE SET type = excluded.type, data = excluded.data");
+    write.Bind(1, currentKey);
+    write.Bind(2, name);
+    write.Bind(3, Fold(name));
+    write.Bind(4, std::int64_t(type));
+    write.BindBlob(5, data);
+    if (write.Step() != SQLITE_DONE) throw ERegistryException(FailedToSet(name));
+}
+
+bool TRegistry::Impl::KeyExists(std::int64_t key)
+{
+    sqlite::Statement find(db, "SELECT 1 FROM keys WHERE id = ?1");
+    find.Bind(1, key);
+    return find.Step() == SQLITE_ROW;
+}
+
+QString TRegistry::DefaultDatabasePath()
+{
+    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (config.isEmpty()) config = qEnvironmentVariable("HOME") + QStringLiteral("/.config");
+    return config + QStringLiteral("/pelloway/registry.db");
+}
+
+TRegistry::TRegistry(const QString& databasePath) : impl_(std::make_unique<Impl>())
+{
+    impl_->path = databasePath;
+}
+
 TRegistry::~TRegistry() = default;
-void TRegistry::SetRootKey(RootKey root) { impl_->root = root; }
-RootKey TRegistry::GetRootKey() const { return impl_->root; }
-bool TRegistry::OpenKey(const QString&, bool) { return false; }
-void TRegistry::CloseKey() {}
-bool TRegistry::HasCurrentKey() const { return false; }
-QString TRegistry::CurrentPath() const { return {}; }
-void TRegistry::WriteString(const QString& name, const QString&) { throw ERegistryException(QStringLiteral("Failed to set data for '%1'").arg(name)); }
-void TRegistry::WriteInteger(const QString& name, std::int32_t) { throw ERegistryException(QStringLiteral("Failed to set data for '%1'").arg(name)); }
-QString TRegistry::ReadString(const QString&) { return {}; }
-std::int32_t TRegistry::ReadInteger(const QString& name) { throw ERegistryException(QStringLiteral("Failed to get data for '%1'").arg(name)); }
-std::optional<TRegistry::Value> TRegistry::ReadValue(const QString&) { return std::nullopt; }
-void TRegistry::WriteValue(const QString& name, std::uint32_t, const QByteArray&) { throw ERegistryException(QStringLiteral("Failed to set data for '%1'").arg(name)); }
-bool TRegistry::DeleteValue(const QString&) { return false; }
-QList<TRegistry::Value> TRegistry::Values() { return {}; }
-bool TRegistry::ValueExists(const QString&) { return false; }
-TRegistry::Transaction::Transaction(TRegistry& registry) : registry_(registry) {}
-TRegistry::Transaction::~Transaction() = default;
-void TRegistry::Transaction::Commit() {}
-QString TRegistry::StoreProblem() { return {}; }
-QString TRegistry::DatabasePath() const { return impl_->path; }
+
+void TRegistry::SetRootKey(RootKey root)
+{
+    CloseKey();
+    impl_->root = root;
+}
+
+RootKey TRegistry::GetRootKey() const
+{
+    return impl_->root;
+}
+
+bool TRegistry::OpenKey(const QString& path, bool canCreate)
+{
+    const QStringList names = SplitPath(path);
+    if (names.isEmpty() || !impl_->EnsureOpen()) return false;
+    sqlite3* db = impl_->db;
+    QStringList stored;
+    if (!canCreate) {
+        const auto key = impl_->FindKey(names, false, stored);
+        if (!key) return false;
+        impl_->currentKey = *key;
+        impl_->currentPath = stored.join(QLatin1Char('\\'));
+        return true;
+    }
+    // Inside a caller's transaction the keys become part of it.
+    const bool ownTransaction = sqlite3_get_autocommit(db) != 0;
+    if (ownTransaction && sqlite::Exec(db, "BEGIN IMMEDIATE") != SQLITE_OK) return false;
+    auto key = impl_->FindKey(names, true, stored);
+    if (ownTransaction) {
+        if (key && sqlite::Exec(db, "COMMIT") != SQLITE_OK) key.reset();
+        if (!key) sqlite::Exec(db, "ROLLBACK");
+    }
+    if (!key) return false;
+    impl_->currentKey = *key;
+    impl_->currentPath = stored.join(QLatin1Char('\\'));
+    return true;
+}
+
+void TRegistry::CloseKey()
+{
+    impl_->currentKey = 0;
+    impl_->currentPath.clear();
+}
+
+bool TRegistry::HasCurrentKey() const
+{
+    return impl_->currentKey != 0;
+}
+
+QString TRegistry::CurrentPath() const
+{
+    return impl_->currentPath;
+}
+
+void TRegistry::WriteString(const QString& name, const QString& value)
+{
+    impl_->Write(name, REG_SZ, value.toUtf8() + '\0');
+}
+
+void TRegistry::WriteInteger(const QString& name, std::int32_t value)
+{
+    const auto bits = std::uint32_t(value);
+    QByteArray data(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        data[i] = char((bits >> (8 * i)) & 0xffu);
+    impl_->Write(name, REG_DWORD, data);
+}
+
+QString TRegistry::ReadString(const QString& name)
+{
+    const auto value = impl_->Lookup(name);
+    if (!value || value->data.isEmpty()) return {};
+    if (value->type != REG_SZ && value->type != REG_EXPAND_SZ)
+        throw ERegistryException(QStringLiteral("Invalid data type for '%1'").arg(name));
+    const qsizetype end = value->data.indexOf('\0');
+    return QString::fromUtf8(end < 0 ? value->data : value->data.left(end));
+}
+
+std::int32_t TRegistry::ReadInteger(const QString& name)
+{
+    const auto value = impl_->Lookup(name);
+    // As with a four-byte buffer: too much data fails before the type counts.
+    if (!value || value->data.size() > 4) throw ERegistryException(FailedToGet(name));
+    if (value->type != REG_DWORD) throw ERegistryException(QStringLiteral("Invalid data type for '%1'").arg(name));
+    std::uint32_t bits = 0;
+    for (qsizetype i = 0; i < value->data.size(); ++i)
+        bits |= std::uint32_t(std::uint8_t(value->data[i])) << (8 * i);
+    return std::int32_t(bits);
+}
+
+std::optional<TRegistry::Value> TRegistry::ReadValue(const QString& name)
+{
+    return impl_->Lookup(name);
+}
+
+void TRegistry::WriteValue(const QString& name, std::uint32_t type, const QByteArray& data)
+{
+    impl_->Write(name, type, data);
+}
+
+bool TRegistry::DeleteValue(const QString& name)
+{
+    const QString failed = QStringLiteral("Failed to delete '%1'").arg(name);
+    if (impl_->currentKey == 0 || !impl_->EnsureOpen()) throw ERegistryException(failed);
+    sqlite::Statement remove(impl_->db, "DELETE FROM key_values WHERE key_id = ?1 AND fold = ?2");
+    remove.Bind(1, impl_->currentKey);
+    remove.Bind(2, Fold(name));
+    if (remove.Step() != SQLITE_DONE) throw ERegistryException(failed);
+    return sqlite3_changes(impl_->db) > 0;
+}
+
+QList<TRegistry::Value> TRegistry::Values()
+{
+    const QString failed = QStringLiteral("Failed to get the values of '%1'").arg(impl_->currentPath);
+    if (impl_->currentKey == 0 || !impl_->EnsureOpen()) throw ERegistryException(failed);
+    sqlite::Statement read(impl_->db, "SELECT name, type, data FROM key_values WHERE key_id = ?1 ORDER BY id");
+    read.Bind(1, impl_->currentKey);
+    QList<Value> values;
+    int rc = SQLITE_ROW;
+    while ((rc = read.Step()) == SQLITE_ROW)
+        values.append(Value{read.ColumnText(0), std::uint32_t(read.ColumnInt(1)), read.ColumnBlob(2)});
+    if (rc != SQLITE_DONE) throw ERegistryException(failed);
+    return values;
+}
+
+bool TRegistry::ValueExists(const QString& name)
+{
+    return impl_->Lookup(name).has_value();
+}
+
+TRegistry::Transaction::Transaction(TRegistry& registry) : registry_(registry)
+{
+    Impl& impl = *registry_.impl_;
+    if (!impl.EnsureOpen() || sqlite::Exec(impl.db, "BEGIN IMMEDIATE") != SQLITE_OK)
+        throw ERegistryException(QStringLiteral("Failed to start a transaction on '%1'").arg(impl.path));
+    open_ = true;
+}
+
+TRegistry::Transaction::~Transaction()
+{
+    if (!open_) return;
+    Impl& impl = *registry_.impl_;
+    // SQLite may have rolled back already after an I/O error; that is fine.
+    if (sqlite3_get_autocommit(impl.db) == 0) sqlite::Exec(impl.db, "ROLLBACK");
+    // A key made inside the transaction is gone now.
+    if (impl.currentKey != 0 && !impl.KeyExists(impl.currentKey)) registry_.CloseKey();
+}
+
+void TRegistry::Transaction::Commit()
+{
+    Impl& impl = *registry_.impl_;
+    if (!open_ || sqlite::Exec(impl.db, "COMMIT") != SQLITE_OK)
+        throw ERegistryException(QStringLiteral("Failed to commit the transaction on '%1'").arg(impl.path));
+    open_ = false;
+}
+
+QString TRegistry::StoreProblem()
+{
+    impl_->EnsureOpen();
+    return impl_->problem;
+}
+
+QString TRegistry::DatabasePath() const
+{
+    return impl_->path;
+}
+
+void TRegistry::SetBusyTimeout(int milliseconds)
+{
+    impl_->busyTimeoutMs = milliseconds;
+    if (impl_->db) sqlite3_busy_timeout(impl_->db, milliseconds);
+}

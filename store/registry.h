@@ -40,11 +40,16 @@ public:
 
 // A registry of keys and typed values kept in one SQLite database file.
 // Keys form a tree under the root keys; key and value names compare without
-// regard to case. At most one key is open at a time, and every read and write
-// works on it. Each write is durable when it returns. Creating the object
-// opens nothing: the database is opened at the first operation that needs it.
+// regard to case (Unicode simple case folding, which includes ASCII). At most
+// one key is open at a time, and every read and write works on it. Each write
+// is durable when it returns. Creating the object opens nothing: the database
+// (and its folder) is opened or created at the first operation that needs it.
+// A file that is there but is not this registry's database is never changed.
 class TRegistry {
 public:
+    // How long an operation waits for another process's lock before failing.
+    static constexpr int kDefaultBusyTimeoutMs = 3000;
+
     // The database file the game uses: $XDG_CONFIG_HOME/pelloway/registry.db
     // ($HOME/.config when XDG_CONFIG_HOME is unset or empty).
     static QString DefaultDatabasePath();
@@ -54,18 +59,22 @@ public:
     TRegistry(const TRegistry&) = delete;
     TRegistry& operator=(const TRegistry&) = delete;
 
+    // Changing the root key closes the current key.
     void SetRootKey(RootKey root);
     RootKey GetRootKey() const;
 
-    // Opens a key by its path from the root key. Without canCreate: true when
+    // Opens a key by its path from the root key (names separated by "\", a leading "\" is
+    // allowed; an empty path or an empty component is refused). Without
+    // canCreate: true when
     // the key exists and was opened (the key open before is closed), false and
     // nothing changes otherwise. With canCreate: creates every missing key on
     // the path and opens the last; false only when that failed.
     bool OpenKey(const QString& path, bool canCreate);
-    // Afterwards no key is current.
+    // Afterwards no key is current. Also the case for a new object.
     void CloseKey();
     bool HasCurrentKey() const;
-    // The path of the current key from the root, empty when none.
+    // The path of the current key from the root, empty when none, with each
+    // key's name as it was first written.
     QString CurrentPath() const;
 
     // Writes a REG_SZ value (the text in UTF-8 with a terminating NUL).
@@ -74,16 +83,21 @@ public:
     // Writes a REG_DWORD value (four bytes, low byte first).
     void WriteInteger(const QString& name, std::int32_t value);
     // A missing value or one without data reads as the empty text; REG_SZ and
-    // REG_EXPAND_SZ give their text up to the first NUL; another type throws
-    // "Invalid data type for '<name>'"; a failed read "Failed to get data for
+    // REG_EXPAND_SZ give their text up to the first NUL (or the end of the
+    // data), not expanded; another type throws "Invalid data type for
+    // '<name>'"; a failed read, or no current key, "Failed to get data for
     // '<name>'".
     QString ReadString(const QString& name);
     // REG_DWORD data gives its signed value; a missing value or data longer
     // than four bytes throws "Failed to get data for '<name>'", another type
-    // "Invalid data type for '<name>'".
+    // "Invalid data type for '<name>'". REG_DWORD data shorter than four bytes
+    // is zero-extended.
     std::int32_t ReadInteger(const QString& name);
 
     // Raw access to the values of the current key, for import and export.
+    // Reads that fail (no current key, database error) throw "Failed to get
+    // data for '<name>'"; Values() throws "Failed to get the values of
+    // '<key path>'"; DeleteValue throws "Failed to delete '<name>'".
     struct Value {
         QString name;
         std::uint32_t type = REG_NONE;
@@ -100,10 +114,12 @@ public:
 
     // Groups several writes into one atomic, durable change: either all of
     // them are stored or none. Holds the database's write lock while alive.
+    // The constructor throws "Failed to start a transaction on '<file>'" and
+    // Commit() "Failed to commit the transaction on '<file>'". Not nested.
     class Transaction {
     public:
         explicit Transaction(TRegistry& registry);
-        ~Transaction();  // rolls back unless committed
+        ~Transaction(); // rolls back unless committed
         void Commit();
         Transaction(const Transaction&) = delete;
         Transaction& operator=(const Transaction&) = delete;
@@ -117,6 +133,9 @@ public:
     // example a file that is not a database), for the player to read.
     QString StoreProblem();
     QString DatabasePath() const;
+
+    // For tests and tools; applies at once when the database is open.
+    void SetBusyTimeout(int milliseconds);
 
 private:
     struct Impl;

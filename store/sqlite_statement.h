@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace sqlite {
+
+// One prepared statement with bound parameters, finalized on destruction.
+// A failed prepare or bind is reported by the next Step().
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    void Bind(int index, std::int64_t value);
+    void Bind(int index, const QString& text);
+    void BindBlob(int index, const QByteArray& data);
+
+    // SQLITE_ROW, SQLITE_DONE or the error code.
+    int Step();
+
+    std::int64_t ColumnInt(int column) const;
+    QString ColumnText(int column) const;
+    QByteArray ColumnBlob(int column) const;
+
+private:
+    void NoteBind(int rc);
+
+    sqlite3_stmt* stmt_ = nullptr;
+    int error_ = 0; // SQLITE_OK, or the first prepare or bind failure
+};
+
+// Runs SQL that takes no parameters and whose rows are not needed.
+int Exec(sqlite3* db, const char* sql);
+
+// Runs a query of one row and one column, e.g. "PRAGMA user_version".
+// Returns the result code of the query (SQLITE_OK when a row was read).
+int QueryInt(sqlite3* db, const char* sql, std::int64_t& value);
+
+} // namespace sqlite
