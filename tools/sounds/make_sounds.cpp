@@ -1,5 +1,10 @@
-// Placeholder sounds: short sine tones, 16-bit PCM mono at 22050 Hz.
-#include <cmath>
+// Writes the game's sounds as 16-bit PCM mono WAV files:
+//   pelloway-make-sounds OUTDIR
+// The synthesis uses integer arithmetic only, so the files are the same
+// bytes on every machine.
+#include "game_sounds.h"
+#include "synth.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -7,32 +12,60 @@
 #include <vector>
 
 namespace {
-void Put(std::ofstream& f, std::uint32_t v, int bytes) { for (int i = 0; i < bytes; ++i) f.put(char((v >> (8 * i)) & 0xFF)); }
 
-bool WriteWav(const std::string& path, const std::vector<std::int16_t>& s)
+void PutLe(std::vector<char>& out, std::uint32_t value, int bytes)
 {
-    std::ofstream f(path, std::ios::binary);
-    const std::uint32_t data = std::uint32_t(s.size() * 2);
-    f.write("RIFF", 4); Put(f, 36 + data, 4); f.write("WAVEfmt ", 8); Put(f, 16, 4); Put(f, 1, 2); Put(f, 1, 2);
-    Put(f, 22050, 4); Put(f, 44100, 4); Put(f, 2, 2); Put(f, 16, 2); f.write("data", 4); Put(f, data, 4);
-    for (std::int16_t v : s) Put(f, std::uint16_t(v), 2);
-    return bool(f);
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(char((value >> (8 * i)) & 0xFF));
 }
 
-std::vector<std::int16_t> Tone(double hz, double seconds)
+void PutTag(std::vector<char>& out, const char* tag)
 {
-    std::vector<std::int16_t> s(std::size_t(seconds * 22050));
-    for (std::size_t i = 0; i < s.size(); ++i)
-        s[i] = std::int16_t(8000 * std::sin(2 * M_PI * hz * double(i) / 22050) * (1.0 - double(i) / double(s.size())));
-    return s;
+    out.insert(out.end(), tag, tag + 4);
 }
+
+bool WriteWav(const std::string& path, const std::vector<std::int16_t>& samples)
+{
+    constexpr std::uint32_t kChannels = 1;
+    constexpr std::uint32_t kBytesPerSample = 2;
+    const std::uint32_t dataBytes = std::uint32_t(samples.size()) * kBytesPerSample;
+    std::vector<char> out;
+    PutTag(out, "RIFF");
+    PutLe(out, 36 + dataBytes, 4);
+    PutTag(out, "WAVE");
+    PutTag(out, "fmt ");
+    PutLe(out, 16, 4);
+    PutLe(out, 1, 2); // PCM
+    PutLe(out, kChannels, 2);
+    PutLe(out, sounds::kSampleRate, 4);
+    PutLe(out, sounds::kSampleRate * kChannels * kBytesPerSample, 4);
+    PutLe(out, kChannels * kBytesPerSample, 2);
+    PutLe(out, 8 * kBytesPerSample, 2);
+    PutTag(out, "data");
+    PutLe(out, dataBytes, 4);
+    for (std::int16_t s : samples)
+        PutLe(out, std::uint16_t(s), 2);
+
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(out.data(), std::streamsize(out.size()));
+    return bool(file);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) { std::fprintf(stderr, "usage: pelloway-make-sounds OUTDIR\n"); return 2; }
-    const std::string out = argv[1];
-    bool ok = WriteWav(out + "/shuffle.wav", Tone(300, 0.5)) && WriteWav(out + "/default.wav", Tone(880, 0.3));
-    for (int i = 1; i <= 6; ++i) ok = ok && WriteWav(out + "/win" + std::to_string(i) + ".wav", Tone(400 + 100 * i, 0.4));
-    return ok ? 0 : 1;
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: pelloway-make-sounds OUTDIR\n");
+        return 2;
+    }
+    const std::string dir = argv[1];
+    for (const sounds::GameSound& sound : sounds::MakeGameSounds()) {
+        const std::string path = dir + "/" + sound.fileName;
+        if (!WriteWav(path, sound.samples)) {
+            std::fprintf(stderr, "pelloway-make-sounds: cannot write %s\n", path.c_str());
+            return 1;
+        }
+    }
+    return 0;
 }
