@@ -4,7 +4,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
-#include <QValidator>
 
 namespace platform {
 
@@ -173,34 +172,31 @@ void TSpinButton::changeEvent(QEvent* event)
 
 // ---- TEdit ----------------------------------------------------------------
 
-namespace {
-
-// Accepts an edit that keeps the text within the typed limit, or that makes a
-// longer text set by code shorter; refuses anything that lengthens the text
-// past the limit.
-class TypedLengthValidator : public QValidator {
-public:
-    TypedLengthValidator(QLineEdit* edit, int limit) : QValidator(edit), edit_(edit), limit_(limit) {}
-
-    State validate(QString& input, int&) const override
-    {
-        if (limit_ <= 0 || input.size() <= limit_ || input.size() < edit_->text().size()) return Acceptable;
-        return Invalid;
-    }
-
-private:
-    QLineEdit* edit_;
-    int limit_;
-};
-
-} // namespace
-
-TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {}
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
+{
+    // textEdited comes only from the player and before textChanged, so at
+    // that moment `accepted_` still holds the text before the edit.
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& edited) {
+        const bool lengthens = edited.size() > maxTyped_ && edited.size() >= accepted_.size();
+        if (maxTyped_ <= 0 || !lengthens) return;
+        const int cursor = std::min(cursorPosition(), int(accepted_.size()));
+        revertPending_ = true;
+        setText(accepted_);
+        setCursorPosition(cursor);
+    });
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (revertPending_ && text != accepted_) {
+            // The report of the edit that was just taken back.
+            revertPending_ = false;
+            return;
+        }
+        accepted_ = text;
+    });
+}
 
 void TEdit::SetMaxTypedLength(int length)
 {
     maxTyped_ = length;
-    setValidator(length > 0 ? new TypedLengthValidator(this, length) : nullptr);
 }
 
 // ---- TImage ---------------------------------------------------------------

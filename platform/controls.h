@@ -109,6 +109,8 @@ public:
 
 private:
     int maxTyped_ = 0;
+    QString accepted_;
+    bool revertPending_ = false;
 };
 
 // An image control: draws its picture unscaled at its top-left corner. On a

@@ -1,0 +1,234 @@
+// The table as it first appears: every component's kind, place, look and
+// state, their stacking, and the menu.
+#include "table_fixture.h"
+
+#include "sleeper.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+
+namespace {
+
+enum class Kind { Shape, Label, SpeedButton, Card, StatusBar, SpinButton };
+
+struct Component {
+    const char* name;
+    Kind kind;
+    QRect geometry;
+    const char* caption;
+    int fontPixels; // 0: not a text component
+    bool bold;
+    bool enabled;
+    bool visible;
+};
+
+const Component kComponents[] = {
+    {"Holder3", Kind::Shape, {96, 160, 33, 33}, "", 0, false, true, true},
+    {"Holder2", Kind::Shape, {152, 160, 33, 33}, "", 0, false, true, true},
+    {"Holder1", Kind::Shape, {208, 160, 33, 33}, "", 0, false, true, true},
+    {"Chip3", Kind::Shape, {100, 160, 25, 33}, "", 0, false, true, true},
+    {"Chip2", Kind::Shape, {156, 160, 25, 33}, "", 0, false, false, true},
+    {"Chip1", Kind::Shape, {212, 160, 25, 33}, "", 0, false, false, true},
+    {"Label1", Kind::Label, {94, 135, 37, 20}, "$5", 16, true, true, true},
+    {"Label2", Kind::Label, {151, 135, 37, 20}, "$5", 16, true, true, true},
+    {"Label3", Kind::Label, {205, 135, 37, 20}, "$5", 16, true, true, true},
+    {"Label4", Kind::Label, {35, 137, -1, -1}, "Wager:", 11, false, true, true},
+    {"Deal", Kind::SpeedButton, {256, 160, 89, 33}, "Deal", 11, false, true, true},
+    {"GameStatus", Kind::Label, {28, 240, 273, 21}, "End of Hand", 13, true, true, false},
+    {"Label5", Kind::Label, {256, 16, -1, -1}, "Cash:  $", 13, false, true, true},
+    {"CashLabel", Kind::Label, {309, 16, 52, 16}, "100", 13, false, true, true},
+    {"Label6", Kind::Label, {257, 34, -1, -1}, "PayOff:  $", 13, false, true, true},
+    {"PayOffLabel", Kind::Label, {315, 34, 42, 16}, "", 13, false, true, true},
+    {"Card1", Kind::Card, {88, 8, 71, 95}, "", 0, false, true, true},
+    {"Card2", Kind::Card, {176, 8, 71, 95}, "", 0, false, true, true},
+    {"Card3", Kind::Card, {48, 264, 71, 95}, "", 0, false, true, true},
+    {"Card4", Kind::Card, {128, 264, 71, 95}, "", 0, false, true, true},
+    {"Card5", Kind::Card, {208, 264, 71, 95}, "", 0, false, true, true},
+    {"StatusBar1", Kind::StatusBar, {0, 364, 359, 17}, "", 0, false, true, true},
+    {"SpinButton", Kind::SpinButton, {40, 155, 25, 41}, "", 0, false, true, true},
+};
+
+bool IsKind(QWidget* w, Kind kind)
+{
+    switch (kind) {
+    case Kind::Shape:
+        return qobject_cast<platform::TShape*>(w);
+    case Kind::Label:
+        return qobject_cast<platform::TLabel*>(w);
+    case Kind::SpeedButton:
+        return qobject_cast<platform::TSpeedButton*>(w);
+    case Kind::Card:
+        return qobject_cast<TOmbrelCards*>(w);
+    case Kind::StatusBar:
+        return qobject_cast<QStatusBar*>(w);
+    case Kind::SpinButton:
+        return qobject_cast<platform::TSpinButton*>(w);
+    }
+    return false;
+}
+
+class LayoutTest : public TableTest {};
+
+TEST_F(LayoutTest, everyComponentIsWhereAndAsTheLayoutSays)
+{
+    ShowTable();
+    int previousIndex = -1;
+    const QObjectList stacking = table->Client->children();
+    for (const Component& c : kComponents) {
+        SCOPED_TRACE(c.name);
+        auto* w = table->Client->findChild<QWidget*>(QString::fromLatin1(c.name), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(IsKind(w, c.kind));
+        EXPECT_EQ(w->pos(), c.geometry.topLeft());
+        if (c.geometry.width() > 0) {
+            EXPECT_EQ(w->size(), c.geometry.size());
+        }
+        EXPECT_EQ(w->isEnabled(), c.enabled);
+        EXPECT_EQ(w->isVisible(), c.visible);
+        // Listed in stacking order: later ones are drawn over earlier ones.
+        const int index = int(stacking.indexOf(w));
+        EXPECT_GT(index, previousIndex);
+        previousIndex = index;
+        if (c.fontPixels) {
+            EXPECT_EQ(w->font().pixelSize(), c.fontPixels);
+            EXPECT_EQ(w->font().bold(), c.bold);
+            EXPECT_EQ(w->font().family(), QStringLiteral("MS Sans Serif"));
+        }
+        if (auto* label = qobject_cast<platform::TLabel*>(w)) {
+            EXPECT_EQ(label->text(), QString::fromLatin1(c.caption));
+            EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::white));
+            EXPECT_FALSE(label->autoFillBackground());
+            EXPECT_EQ(label->AutoSize(), c.geometry.width() < 0);
+        }
+        if (auto* button = qobject_cast<platform::TSpeedButton*>(w)) {
+            EXPECT_EQ(button->text(), QString::fromLatin1(c.caption));
+        }
+    }
+}
+
+TEST_F(LayoutTest, labelsSizedToTheirTextFitIt)
+{
+    for (platform::TLabel* label : {table->Label4, table->Label5, table->Label6}) {
+        const QSize text = QFontMetrics(label->font()).size(Qt::TextSingleLine, label->text());
+        EXPECT_GE(label->width(), text.width()) << label->objectName().toStdString();
+        EXPECT_LE(label->width(), text.width() + 2) << label->objectName().toStdString();
+    }
+    EXPECT_EQ(table->Label1->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_EQ(table->GameStatus->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_EQ(table->CashLabel->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+}
+
+TEST_F(LayoutTest, chipsAndHoldersHaveTheirColours)
+{
+    using Style = platform::TShape::BrushStyle;
+    for (platform::TShape* holder : {table->Holder1, table->Holder2, table->Holder3}) {
+        EXPECT_EQ(holder->BrushColor(), QColor(Qt::black));
+        EXPECT_EQ(holder->Style(), Style::DiagonalCross);
+        EXPECT_EQ(holder->PenColor(), QColor(Qt::black));
+        EXPECT_EQ(holder->PenWidth(), 1);
+    }
+    for (platform::TShape* chip : {table->Chip1, table->Chip2, table->Chip3}) {
+        EXPECT_EQ(chip->BrushColor(), QColor(255, 0, 0));
+        EXPECT_EQ(chip->Style(), Style::Solid);
+        EXPECT_EQ(chip->PenColor(), QColor(128, 0, 0));
+        EXPECT_EQ(chip->PenWidth(), 2);
+    }
+}
+
+TEST_F(LayoutTest, theWindowIsAFixedGreenTableBelowItsMenu)
+{
+    ShowTable();
+    EXPECT_EQ(table->windowTitle(), QStringLiteral("Pelloway for 95"));
+    EXPECT_EQ(table->Client->size(), QSize(359, 381));
+    EXPECT_EQ(table->Client->palette().color(QPalette::Window), QColor(0, 128, 0));
+    EXPECT_EQ(table->Client->y(), table->menuBar()->height());
+    EXPECT_EQ(table->minimumSize(), table->maximumSize());
+    const Qt::WindowFlags flags = table->windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(table->Sleeper1->Interval(), 1000);
+    EXPECT_EQ(table->Client->font().pixelSize(), 11);
+}
+
+TEST_F(LayoutTest, theTableFirstShowsTheDealState)
+{
+    ShowTable();
+    for (TOmbrelCards* card : table->Cards()) {
+        EXPECT_EQ(card->CardSide(), sBack);
+        EXPECT_EQ(card->ShownResource(), QStringLiteral("BACK1"));
+    }
+    EXPECT_TRUE(table->SpinButton->isEnabled());
+    EXPECT_TRUE(table->mnuCashOut->isEnabled());
+    EXPECT_TRUE(table->mnuSounds->isChecked());
+    EXPECT_TRUE(table->mnuSounds->isEnabled());
+}
+
+struct MenuItem {
+    const char* menu;
+    const char* name;
+    const char* caption;
+};
+
+const MenuItem kMenu[] = {
+    {"File1", "mnuCashOut", "&Cash Out"},
+    {"File1", "N1", ""},
+    {"File1", "mnuExit", "&Exit"},
+    {"Game1", "Scores1", "&High Scores"},
+    {"Game1", "PayOffTable1", "&Pay-Off Table"},
+    {"Game1", "mnuSounds", "&Sounds On"},
+    {"N2", "mnuHand", "&Hand"},
+    {"N2", "mnuBeach", "&Beach"},
+    {"N2", "mnuCastle", "&Castle"},
+    {"N2", "mnuConch", "C&onch"},
+    {"N2", "mnuBlue", "&Blue Fish"},
+    {"N2", "mnuCyan", "C&yan Fish"},
+    {"N2", "mnuBLeaves", "B&lue Leaves"},
+    {"N2", "mnuGLeaves", "&Green Leaves"},
+    {"N2", "mnuRoses", "&Roses"},
+    {"N2", "mnuRobot", "Robo&t"},
+    {"Help1", "Contents1", "How To Play"},
+    {"Help1", "About1", "About"},
+};
+
+TEST_F(LayoutTest, theMenuHasItsItemsInOrderWithoutShortcuts)
+{
+    const QList<QAction*> menus = table->MainMenu1->actions();
+    QStringList titles;
+    for (QAction* m : menus)
+        titles.append(m->text());
+    EXPECT_EQ(titles, QStringList({"&File", "&Game", "&Cards", "&Help"}));
+    QMap<QString, int> position;
+    for (const MenuItem& item : kMenu) {
+        SCOPED_TRACE(item.name);
+        auto* menu = table->findChild<QMenu*>(QString::fromLatin1(item.menu));
+        ASSERT_NE(menu, nullptr);
+        const QList<QAction*> actions = menu->actions();
+        const int at = position[QString::fromLatin1(item.menu)]++;
+        ASSERT_LT(at, actions.size());
+        QAction* action = actions[at];
+        EXPECT_EQ(action->objectName(), QString::fromLatin1(item.name));
+        EXPECT_TRUE(action->shortcut().isEmpty());
+        if (*item.caption) {
+            EXPECT_EQ(action->text(), QString::fromLatin1(item.caption));
+        } else {
+            EXPECT_TRUE(action->isSeparator());
+        }
+        EXPECT_EQ(action->isCheckable(), QString::fromLatin1(item.name) == QStringLiteral("mnuSounds"));
+    }
+    for (const auto& [menu, count] : position.asKeyValueRange())
+        EXPECT_EQ(table->findChild<QMenu*>(menu)->actions().size(), count);
+}
+
+TEST(StartWithoutAudioTest, soundsOnStartsUncheckedAndGreyed)
+{
+    QTemporaryDir dir;
+    testing_support::RecordingSound silent(false);
+    CreateForms(dir.filePath(QStringLiteral("r.db")));
+    EXPECT_FALSE(FormMain->mnuSounds->isChecked());
+    EXPECT_FALSE(FormMain->mnuSounds->isEnabled());
+    DestroyForms();
+}
+
+} // namespace

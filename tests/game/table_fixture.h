@@ -1,0 +1,32 @@
+#pragma once
+
+#include "fake_sound.h"
+#include "main_form.h"
+#include "modal.h"
+#include "program.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+// The whole program's forms on a store of their own, with sounds recorded
+// and error boxes collected.
+class TableTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Shows the table and lets its first activation run.
+    void ShowTable();
+    // Deals and then sets the five cards on the table, positions 1..5.
+    void DealRigged(const std::array<int, 5>& numbers);
+    static void SetCards(const std::array<int, 5>& numbers);
+    // Card numbers for readable hands: Number(rAce, sSpades).
+    static int Number(FCardRankSet rank, FCardSuitSet suit) { return cards::CardNumberOf(suit, rank); }
+    QString RegistryPath() const { return dir.filePath(QStringLiteral("registry.db")); }
+
+    QTemporaryDir dir;
+    testing_support::RecordingSound sound;
+    testing_support::ErrorBoxRecorder errors;
+    TFormMain* table = nullptr;
+};

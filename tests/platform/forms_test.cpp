@@ -1,0 +1,131 @@
+// The dialog base: modal showing and its refusal, modal results of the OK-
+// and cancel-kind buttons, the error box around handlers.
+#include "error_box.h"
+#include "exceptions.h"
+#include "forms.h"
+#include "modal.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+using testing_support::AnswerNextModal;
+
+namespace {
+
+struct Probe : QObject {
+    int clicks = 0;
+    int resultSeenInHandler = -1;
+    TForm* form = nullptr;
+    bool fail = false;
+    void Click(QObject*)
+    {
+        ++clicks;
+        resultSeenInHandler = form->ModalResult();
+        if (fail) throw EConvertError(QStringLiteral("'x' is not a valid integer value"));
+    }
+};
+
+class FormsTest : public ::testing::Test {
+protected:
+    TForm form;
+    TBitBtn* ok = new TBitBtn(TBitBtn::Kind::OK, QStringLiteral("OK"), &form);
+    TBitBtn* cancel = new TBitBtn(TBitBtn::Kind::Cancel, QStringLiteral("Clear"), &form);
+    Probe probe;
+    void SetUp() override
+    {
+        probe.form = &form;
+        Bind(ok, &QPushButton::clicked, &probe, &Probe::Click);
+        Bind(cancel, &QPushButton::clicked, &probe, &Probe::Click);
+    }
+};
+
+TEST_F(FormsTest, okButtonSetsTheResultBeforeItsHandlerAndEndsTheModalShowing)
+{
+    QTimer::singleShot(0, ok, &QPushButton::click);
+    EXPECT_EQ(form.ShowModal(), mrOk);
+    EXPECT_EQ(probe.clicks, 1);
+    EXPECT_EQ(probe.resultSeenInHandler, mrOk);
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(FormsTest, escPressesTheCancelButtonAndTheShowingEndsWithCancel)
+{
+    QTimer::singleShot(0, &form, [this] { QTest::keyClick(&form, Qt::Key_Escape); });
+    EXPECT_EQ(form.ShowModal(), mrCancel);
+    EXPECT_EQ(probe.clicks, 1);
+    EXPECT_EQ(probe.resultSeenInHandler, mrCancel);
+}
+
+TEST_F(FormsTest, aFailingHandlerIsReportedAndTheShowingStillEnds)
+{
+    testing_support::ErrorBoxRecorder errors;
+    probe.fail = true;
+    QTimer::singleShot(0, ok, &QPushButton::click);
+    EXPECT_EQ(form.ShowModal(), mrOk);
+    ASSERT_EQ(errors.texts.size(), 1);
+    EXPECT_EQ(errors.texts[0], QStringLiteral("'x' is not a valid integer value."));
+}
+
+TEST_F(FormsTest, showingAVisibleFormModallyIsRefused)
+{
+    form.Show();
+    try {
+        form.ShowModal();
+        FAIL() << "a visible form was shown modally";
+    } catch (const EInvalidOperation& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Cannot make a visible window modal"));
+    }
+    EXPECT_TRUE(form.isVisible());
+    form.Hide();
+}
+
+TEST_F(FormsTest, aNonModalShowingIgnoresModalResults)
+{
+    form.Show();
+    ok->click();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(probe.clicks, 1);
+    form.Hide();
+}
+
+// The real error box: caption the title, the message with a full stop, an
+// error icon and one OK button; the program goes on after it.
+TEST(ErrorBoxTest, anEscapingExceptionIsShownInTheErrorBox)
+{
+    SetApplicationTitle(QStringLiteral("Pelloway"));
+    QString caption, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int buttons = 0;
+    AnswerNextModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        caption = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        buttons = int(box->buttons().size());
+        box->button(QMessageBox::Ok)->click();
+    });
+    bool after = false;
+    Guarded([] { throw EInvalidOperation(QStringLiteral("Cannot make a visible window modal")); });
+    after = true;
+    EXPECT_EQ(caption, QStringLiteral("Pelloway"));
+    EXPECT_EQ(text, QStringLiteral("Cannot make a visible window modal."));
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_EQ(buttons, 1);
+    EXPECT_TRUE(after);
+}
+
+TEST(ErrorBoxTest, aMessageThatEndsWithAFullStopGetsNoSecond)
+{
+    testing_support::ErrorBoxRecorder errors;
+    Guarded([] { throw Exception(QStringLiteral("Done.")); });
+    ASSERT_EQ(errors.texts.size(), 1);
+    EXPECT_EQ(errors.texts[0], QStringLiteral("Done."));
+}
+
+} // namespace
