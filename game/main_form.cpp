@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -72,8 +73,10 @@ void TFormMain::FormDestroy(QObject*)
 void TFormMain::FormActivate(QObject*)
 {
     // A store file that exists but cannot be read is left as it is; say so
-    // once in plain words before the registry reports its own failures.
-    if (const QString problem = Registry->StoreProblem(); !problem.isEmpty()) {
+    // once in plain words before the registry reports its own failures. (A
+    // folder that cannot be made shows as the failure of the first write.)
+    if (const QString problem = QFile::exists(Registry->DatabasePath()) ? Registry->StoreProblem() : QString();
+        !problem.isEmpty()) {
         if (!storeProblemShown_) {
             storeProblemShown_ = true;
             platform::ShowErrorBox(problem);

@@ -4,6 +4,7 @@
 #include "main_form.h"
 #include "modal.h"
 #include "program.h"
+#include "qt_printers.h"
 
 #include <QTemporaryDir>
 

@@ -1,0 +1,435 @@
+// The stored pay table and high scores as the table loads, shows, edits and
+// ranks them, on real store files.
+#include "table_fixture.h"
+
+#include "error_box.h"
+#include "payofftable.h"
+#include "registry.h"
+#include "score_store.h"
+#include "scores.h"
+#include "table_state.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+using testing_support::AnswerNextModal;
+using testing_support::ClickInNextModal;
+
+class StoreFlowTest : public TableTest {
+protected:
+    // A second connection to the same store, as another program would see it.
+    std::unique_ptr<TRegistry> Peek()
+    {
+        auto registry = std::make_unique<TRegistry>(RegistryPath());
+        registry->SetRootKey(HKEY_USERS);
+        EXPECT_TRUE(registry->OpenKey(store::ScoreStore::kApplicationKey, false));
+        return registry;
+    }
+    void WriteScores(const QStringList& entries)
+    {
+        auto registry = Peek();
+        for (int i = 0; i < entries.size(); ++i)
+            store::ScoreStore(*registry).WriteScore(i + 1, entries[i]);
+    }
+    QStringList StoredScores()
+    {
+        auto registry = Peek();
+        QStringList entries;
+        for (int place = 1; place <= 10; ++place)
+            entries.append(store::ScoreStore(*registry).ReadScore(place));
+        return entries;
+    }
+    // Cashes out `cash`, typing `name` into the prompt (nothing: Cancel).
+    QString CashOut(std::int32_t cash, const std::optional<QString>& name = QStringLiteral("Ann"))
+    {
+        Cash = cash;
+        QString caption;
+        if (store::RankPlace(cash, ScoreDollars) == 0) {
+            table->mnuCashOut->trigger();
+            return caption;
+        }
+        AnswerNextModal([&](QWidget* prompt) {
+            caption = prompt->windowTitle();
+            if (name) {
+                prompt->findChild<QLineEdit*>(QStringLiteral("Edit"))->setText(*name);
+                prompt->findChild<QAbstractButton*>(QStringLiteral("OK"))->click();
+            } else {
+                prompt->findChild<QAbstractButton*>(QStringLiteral("Cancel"))->click();
+            }
+        });
+        table->mnuCashOut->trigger();
+        return caption;
+    }
+    QStringList ShownNames()
+    {
+        QStringList names;
+        for (int place = 1; place <= 10; ++place)
+            names.append(formScores->Name(place)->text());
+        return names;
+    }
+    // Reloads as the table does, with failures going to the error box.
+    void Reload()
+    {
+        platform::Guarded([this] { table->RetrieveValues(); });
+    }
+    QStringList Empties(int n) { return QStringList(n, store::ScoreStore::kEmptyEntry); }
+};
+
+TEST_F(StoreFlowTest, theFirstRunWritesTheDefaultsAndLoadsThem)
+{
+    ShowTable();
+    EXPECT_TRUE(errors.texts.isEmpty()) << errors.texts.join(u'|').toStdString();
+    auto registry = Peek();
+    const QList<TRegistry::Value> values = registry->Values();
+    QStringList names;
+    for (const TRegistry::Value& v : values)
+        names.append(v.name);
+    EXPECT_EQ(names,
+              QStringList({"Score1", "Score2", "Score3", "Score4", "Score5", "Score6", "Score7", "Score8", "Score9",
+                           "Score10", "Pay1", "Pay2", "Pay3", "Pay4", "Pay5", "Pay6", "Pay7", "Pay8", "Pay9"}));
+    const int pays[] = {1, 2, 3, 5, 8, 11, 50, 100, 200};
+    for (int line = 1; line <= 9; ++line) {
+        EXPECT_EQ(registry->ReadValue(QStringLiteral("Pay%1").arg(line))->type, REG_DWORD);
+        EXPECT_EQ(registry->ReadInteger(QStringLiteral("Pay%1").arg(line)), pays[line - 1]);
+        EXPECT_EQ(formPayOffTable->Pay(line)->text(), QString::number(pays[line - 1]));
+    }
+    for (int place = 1; place <= 10; ++place) {
+        EXPECT_EQ(registry->ReadString(QStringLiteral("Score%1").arg(place)), QStringLiteral("Empty {{100}}"));
+        EXPECT_EQ(formScores->Name(place)->text(), QStringLiteral("Empty "));
+        EXPECT_EQ(formScores->Dollars(place)->text(), QStringLiteral("100"));
+        EXPECT_EQ(ScoreDollars[place], 100);
+    }
+}
+
+TEST_F(StoreFlowTest, scoreEntriesReadBackAsStored)
+{
+    ShowTable();
+    WriteScores({QStringLiteral("Plain name"), QStringLiteral(" {{7}}"), QStringLiteral("Brace}} man {{55}}"),
+                 QStringLiteral("Debtor {{-40}}"), QStringLiteral("x{{1000}}")});
+    Reload();
+    ASSERT_EQ(errors.texts, QStringList({"'' is not a valid integer value."}));
+    // Without "{{": an empty name, the first character dropped, no dollars.
+    EXPECT_EQ(formScores->Name(1)->text(), QString());
+    EXPECT_EQ(formScores->Dollars(1)->text(), QString());
+    EXPECT_EQ(ScoreDollars[1], 100); // unchanged: its conversion failed
+    errors.texts.clear();
+    WriteScores({QStringLiteral("Bob {{9}}")});
+    Reload();
+    EXPECT_TRUE(errors.texts.isEmpty());
+    EXPECT_EQ(formScores->Name(2)->text(), QStringLiteral(" "));
+    EXPECT_EQ(ScoreDollars[2], 7);
+    EXPECT_EQ(formScores->Name(3)->text(), QStringLiteral("Brace}} man "));
+    EXPECT_EQ(ScoreDollars[3], 55);
+    EXPECT_EQ(formScores->Dollars(4)->text(), QStringLiteral("-40"));
+    EXPECT_EQ(ScoreDollars[4], -40);
+    EXPECT_EQ(formScores->Name(5)->text(), QStringLiteral("x"));
+}
+
+TEST_F(StoreFlowTest, anExistingKeyIsNeverRepairedAndALoadStopsAtItsFailure)
+{
+    ShowTable();
+    auto registry = Peek();
+    ASSERT_TRUE(registry->DeleteValue(QStringLiteral("Pay5")));
+    registry->WriteInteger(QStringLiteral("Pay1"), 7);
+    registry->WriteString(QStringLiteral("Score1"), QStringLiteral("Zed {{900}}"));
+    platform::Guarded([this] { table->FormActivate(table); });
+    EXPECT_EQ(errors.texts, QStringList({"Failed to get data for 'Pay5'."}));
+    EXPECT_EQ(formPayOffTable->Pay(1)->text(), QStringLiteral("7"));
+    EXPECT_EQ(formPayOffTable->Pay(5)->text(), QStringLiteral("8"));  // kept
+    EXPECT_EQ(formScores->Name(1)->text(), QStringLiteral("Empty ")); // not reached
+    EXPECT_EQ(ScoreDollars[1], 100);
+    EXPECT_FALSE(registry->ValueExists(QStringLiteral("Pay5")));
+}
+
+TEST_F(StoreFlowTest, aStoredThousandShowsWhole)
+{
+    ShowTable();
+    Peek()->WriteInteger(QStringLiteral("Pay9"), 1000);
+    Reload();
+    EXPECT_EQ(formPayOffTable->Pay(9)->text(), QStringLiteral("1000"));
+}
+
+TEST_F(StoreFlowTest, payOffOkSavesEachEditUntilOneFails)
+{
+    ShowTable();
+    formPayOffTable->Pay(1)->setText(QStringLiteral("4"));
+    formPayOffTable->Pay(3)->setText(QStringLiteral("-12"));
+    formPayOffTable->Pay(4)->setText(QString());
+    formPayOffTable->Pay(6)->setText(QStringLiteral("99"));
+    QTimer::singleShot(0, formPayOffTable->BitBtn1, &QPushButton::click);
+    table->PayOffTable1->trigger();
+    EXPECT_FALSE(formPayOffTable->isVisible());
+    EXPECT_EQ(errors.texts, QStringList({"'' is not a valid integer value."}));
+    auto registry = Peek();
+    EXPECT_EQ(registry->ReadInteger(QStringLiteral("Pay1")), 4);
+    EXPECT_EQ(registry->ReadInteger(QStringLiteral("Pay3")), -12);
+    EXPECT_EQ(registry->ReadInteger(QStringLiteral("Pay4")), 5);
+    EXPECT_EQ(registry->ReadInteger(QStringLiteral("Pay6")), 11);
+    EXPECT_TRUE(formPayOffTable->Pay(4)->text().isEmpty());
+}
+
+TEST_F(StoreFlowTest, payOffOkWithoutChangesWritesTheSameNumbersAndOpensInEveryState)
+{
+    ShowTable();
+    table->Deal->click(); // during a hand too
+    formPayOffTable->Pay(2)->setText(QStringLiteral("007"));
+    QTimer::singleShot(0, formPayOffTable->BitBtn1, &QPushButton::click);
+    table->PayOffTable1->trigger();
+    EXPECT_TRUE(errors.texts.isEmpty());
+    EXPECT_EQ(Peek()->ReadInteger(QStringLiteral("Pay2")), 7);
+    EXPECT_EQ(formPayOffTable->Pay(2)->text(), QStringLiteral("007"));
+}
+
+TEST_F(StoreFlowTest, rankingPutsAnEqualCashBelowTheStoredAmount)
+{
+    ShowTable();
+    WriteScores({"A {{500}}", "B {{300}}", "C {{300}}", "D {{200}}"});
+    Reload();
+    EXPECT_EQ(CashOut(300, QStringLiteral("Eve")), QStringLiteral("4th Place"));
+    EXPECT_EQ(StoredScores().mid(0, 6),
+              QStringList({"A {{500}}", "B {{300}}", "C {{300}}", "Eve {{300}}", "D {{200}}", "Empty {{100}}"}));
+    formScores->Hide();
+    EXPECT_EQ(CashOut(301, QStringLiteral("Fay")), QStringLiteral("2nd Place"));
+    EXPECT_EQ(StoredScores().mid(0, 3), QStringList({"A {{500}}", "Fay {{301}}", "B {{300}}"}));
+}
+
+TEST_F(StoreFlowTest, placeOneMovesEveryEntryDownAndDropsTheTenth)
+{
+    ShowTable();
+    EXPECT_EQ(CashOut(100), QString()); // a tie with every place ranks nowhere
+    EXPECT_FALSE(formScores->isVisible());
+    EXPECT_EQ(CashOut(101, QStringLiteral("Ann")), QStringLiteral("1st Place!!!"));
+    EXPECT_EQ(StoredScores(), QStringList({"Ann {{101}}"}) + Empties(9));
+    EXPECT_TRUE(formScores->isVisible());
+    EXPECT_FALSE(formScores->IsModalShowing());
+    EXPECT_EQ(formScores->Name(1)->text(), QStringLiteral("Ann "));
+    EXPECT_EQ(ScoreDollars[1], 101);
+}
+
+TEST_F(StoreFlowTest, placeTenReplacesOnlyTheTenth)
+{
+    ShowTable();
+    QStringList nine;
+    for (int i = 0; i < 9; ++i)
+        nine.append(QStringLiteral("P%1 {{%2}}").arg(i).arg(900 - 10 * i));
+    WriteScores(nine + QStringList({"Last {{150}}"}));
+    Reload();
+    EXPECT_EQ(CashOut(160, QStringLiteral("Tim")), QStringLiteral("10th Place"));
+    EXPECT_EQ(StoredScores(), nine + QStringList({"Tim {{160}}"}));
+}
+
+TEST_F(StoreFlowTest, namesAreStoredAsTypedAndCancelStoresAnEmptyName)
+{
+    ShowTable();
+    const struct {
+        std::optional<QString> typed;
+        QString stored;
+    } cases[] = {
+        {std::nullopt, QStringLiteral(" {{150}}")},
+        {QString(80, u'x'), QString(80, u'x') + QStringLiteral(" {{151}}")},
+        {QStringLiteral("  Ünïcødé }} "), QStringLiteral("  Ünïcødé }}  {{152}}")},
+        // "{{" would end the name early on reading: it is stored as "{ {".
+        {QStringLiteral("a{{b{{{c"), QStringLiteral("a{ {b{ { {c {{153}}")},
+    };
+    int cash = 150;
+    for (const auto& c : cases) {
+        CashOut(cash++, c.typed);
+        formScores->Hide();
+        EXPECT_EQ(StoredScores()[0], c.stored);
+    }
+    EXPECT_TRUE(errors.texts.isEmpty());
+    EXPECT_EQ(formScores->Name(1)->text(), QStringLiteral("a{ {b{ { {c "));
+    EXPECT_EQ(formScores->Name(4)->text(), QStringLiteral(" "));
+    EXPECT_EQ(ScoreDollars[1], 153);
+}
+
+TEST_F(StoreFlowTest, everyCashOutResetsTheTableToANewGame)
+{
+    ShowTable();
+    table->SpinButton->UpButton()->click();
+    table->Deal->click();
+    table->Deal->click();
+    table->Deal->click();
+    table->Deal->click(); // a settled hand, then a new one
+    table->Deal->click();
+    table->Deal->click();
+    table->Deal->click();
+    for (const std::int32_t cash : {50, 5000}) {
+        CashOut(cash);
+        EXPECT_EQ(Cash, 100);
+        EXPECT_EQ(table->CashLabel->text(), QStringLiteral("100"));
+        EXPECT_EQ(Stake, 5);
+        for (platform::TLabel* label : {table->Label1, table->Label2, table->Label3})
+            EXPECT_EQ(label->text(), QStringLiteral("$5"));
+        for (TOmbrelCards* card : table->Cards())
+            EXPECT_EQ(card->CardSide(), sBack);
+        EXPECT_EQ(table->Deal->text(), QStringLiteral("Deal"));
+        EXPECT_EQ(table->GameStatus->text(), QStringLiteral("Place Your Bet"));
+        EXPECT_TRUE(table->PayOffLabel->text().isEmpty());
+        EXPECT_TRUE(table->mnuCashOut->isEnabled());
+        EXPECT_TRUE(table->SpinButton->isEnabled());
+    }
+}
+
+TEST_F(StoreFlowTest, clearAsksAndOnlyYesClears)
+{
+    ShowTable();
+    WriteScores({"A {{500}}"});
+    Reload();
+    // Modal from the menu: No changes nothing, and the showing ends all the same.
+    QString question, caption;
+    QTimer::singleShot(0, formScores->BitBtn2, [&] {
+        AnswerNextModal([&](QWidget* box) {
+            auto* message = qobject_cast<QMessageBox*>(box);
+            question = message->text();
+            caption = message->windowTitle();
+            EXPECT_EQ(message->icon(), QMessageBox::Information);
+            EXPECT_EQ(message->defaultButton()->text(), QStringLiteral("&Yes"));
+            EXPECT_EQ(message->escapeButton()->text(), QStringLiteral("&No"));
+            QTest::keyClick(message, Qt::Key_Escape);
+        });
+        formScores->BitBtn2->click();
+    });
+    table->Scores1->trigger();
+    EXPECT_EQ(question, QStringLiteral("Are you sure you want to clear the high scores?"));
+    EXPECT_EQ(caption, QStringLiteral("Information"));
+    EXPECT_FALSE(formScores->isVisible());
+    EXPECT_EQ(StoredScores()[0], QStringLiteral("A {{500}}"));
+
+    // Esc in the dialog presses "Clear"; Yes clears, and the modal showing ends.
+    QTimer::singleShot(0, formScores, [&] {
+        ClickInNextModal(QStringLiteral("Yes"));
+        QTest::keyClick(formScores, Qt::Key_Escape);
+    });
+    table->Scores1->trigger();
+    EXPECT_FALSE(formScores->isVisible());
+    EXPECT_EQ(StoredScores(), Empties(10));
+    EXPECT_EQ(formScores->Name(1)->text(), QStringLiteral("Empty "));
+    EXPECT_EQ(ScoreDollars[1], 100);
+    EXPECT_TRUE(errors.texts.isEmpty());
+
+    // Shown by a cash-out: Yes clears and the dialog stays up.
+    CashOut(700);
+    ClickInNextModal(QStringLiteral("Yes"));
+    formScores->BitBtn2->click();
+    EXPECT_TRUE(formScores->isVisible());
+    EXPECT_EQ(formScores->Name(1)->text(), QStringLiteral("Empty "));
+    // After a clear $100 ranks nowhere and $101 takes place 1.
+    formScores->BitBtn1->click();
+    EXPECT_EQ(CashOut(100), QString());
+    EXPECT_EQ(CashOut(101), QStringLiteral("1st Place!!!"));
+}
+
+TEST_F(StoreFlowTest, theTableReloadsOnlyWhenItTakesTheFocusBackFromTheCashOutDialog)
+{
+    ShowTable();
+    auto peek = Peek();
+    auto changeBehindTheBack = [&](const char* entry) {
+        peek->WriteString(QStringLiteral("Score1"), QString::fromLatin1(entry));
+    };
+
+    // Closing a modal dialog does not reload.
+    changeBehindTheBack("Modal {{900}}");
+    QTimer::singleShot(0, formScores->BitBtn1, &QPushButton::click);
+    table->Scores1->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(formScores->Name(1)->text(), QStringLiteral("Empty "));
+
+    // The cash-out dialog dismissed: the table takes the focus back and reloads.
+    CashOut(50); // ranks nowhere: no dialog
+    EXPECT_FALSE(formScores->isVisible());
+    CashOut(5000, QStringLiteral("Winner"));
+    ASSERT_TRUE(formScores->isVisible());
+    changeBehindTheBack("Dismissed {{9000}}");
+    formScores->BitBtn1->click();
+    QApplication::processEvents();
+    EXPECT_EQ(formScores->Name(1)->text(), QStringLiteral("Dismissed "));
+
+    // Clicking the table while the cash-out dialog shows reloads as well; the
+    // new high score survives the reload.
+    CashOut(9500, QStringLiteral("Again"));
+    ASSERT_TRUE(formScores->isVisible());
+    QTest::mouseClick(table->Client, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(formScores->Name(1)->text(), QStringLiteral("Again "));
+    EXPECT_TRUE(errors.texts.isEmpty());
+    changeBehindTheBack("Clicked {{9600}}");
+    QTest::mouseClick(table->Client, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(formScores->Name(1)->text(), QStringLiteral("Again ")) << "the focus was already back";
+}
+
+TEST_F(StoreFlowTest, highScoresFromTheMenuWhileTheCashOutShowsItIsRefused)
+{
+    ShowTable();
+    CashOut(5000);
+    ASSERT_TRUE(formScores->isVisible());
+    table->Scores1->trigger();
+    EXPECT_EQ(errors.texts, QStringList({"Cannot make a visible window modal."}));
+    EXPECT_TRUE(formScores->isVisible());
+    EXPECT_FALSE(formScores->IsModalShowing());
+}
+
+TEST_F(StoreFlowTest, aHighScoreOutlivesTheProgram)
+{
+    ShowTable();
+    CashOut(2500, QStringLiteral("Keeper"));
+    DestroyForms();
+    CreateForms(RegistryPath());
+    table = FormMain;
+    ShowTable();
+    EXPECT_EQ(formScores->Name(1)->text(), QStringLiteral("Keeper "));
+    EXPECT_EQ(ScoreDollars[1], 2500);
+}
+
+TEST(StoreFailureTest, aDamagedStoreIsReportedLeftAloneAndTheGameIsPlayable)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("registry.db"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const QByteArray garbage = QByteArray("This is no database at all, just a player's note.\n").repeated(200);
+    file.write(garbage);
+    file.close();
+    testing_support::RecordingSound sound;
+    testing_support::ErrorBoxRecorder errors;
+    CreateForms(path);
+    FormMain->show();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    ASSERT_FALSE(errors.texts.isEmpty());
+    EXPECT_TRUE(errors.texts[0].contains(path)) << errors.texts[0].toStdString();
+    // Playable on the pay table's initial texts.
+    FormMain->Deal->click();
+    FormMain->Deal->click();
+    FormMain->Deal->click();
+    EXPECT_EQ(FormMain->Deal->text(), QStringLiteral("Start New Hand"));
+    DestroyForms();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), garbage);
+}
+
+TEST(StoreFailureTest, aStoreFolderThatCannotBeCreatedFailsTheFirstWrite)
+{
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath(QStringLiteral("parent")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    testing_support::RecordingSound sound;
+    testing_support::ErrorBoxRecorder errors;
+    CreateForms(dir.filePath(QStringLiteral("parent/pelloway/registry.db")));
+    FormMain->show();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(errors.texts, QStringList({"Failed to set data for 'Score1'."}));
+    FormMain->Deal->click();
+    EXPECT_EQ(FormMain->Deal->text(), QStringLiteral("Stay on Bet 1"));
+    DestroyForms();
+}
+
+} // namespace
