@@ -246,6 +246,7 @@ bool Parser::ParseHex(int& index, QString segment, QByteArray& out)
 QStringList SplitLines(const QString& text)
 {
     QStringList lines = text.split(QLatin1Char('\n'));
+    if (lines.size() > 1 && lines.last().isEmpty()) lines.removeLast(); // the end of the last line
     for (QString& line : lines)
         if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
     return lines;

@@ -1,0 +1,183 @@
+// The .reg text format: byte-keeping text conversions, the parser's
+// acceptance of the registry editor's own files, and line wrapping.
+#include "reg_format.h"
+#include "reg_text.h"
+
+#include <QRandomGenerator>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Utf16File(const QString& text)
+{
+    return QByteArray("\xff\xfe") + regfile::ToUtf16Le(text);
+}
+
+regfile::Document Parsed(const std::variant<regfile::Document, regfile::ParseError>& result)
+{
+    if (const auto* error = std::get_if<regfile::ParseError>(&result)) {
+        ADD_FAILURE() << "line " << error->line << ": " << error->message.toStdString();
+        return {};
+    }
+    return std::get<regfile::Document>(result);
+}
+
+TEST(RegTextTest, BytesThatAreNotUtf8SurviveTheTripThroughUtf16)
+{
+    const QList<QByteArray> cases = {
+        QByteArray("plain"),
+        QByteArray("Zo\xc3\xab \xe2\x82\xac \xf0\x9f\x82\xa1"), // two, three and four byte forms
+        QByteArray("\x80\xbf\xff\xfe"),                         // lone continuation and never-used bytes
+        QByteArray("\xc0\xaf\xe0\x80\xaf"),                     // overlong forms
+        QByteArray("\xed\xa0\x80\xed\xbf\xbf"),                 // encoded surrogates
+        QByteArray("\xf4\x90\x80\x80"),                         // above U+10FFFF
+        QByteArray("\xe2\x82"),                                 // cut short at the end
+        QByteArray("\xf0\x9f\x82\xa1\xed\xb2\x80"),             // a pair next to an escaped surrogate form
+        QByteArray("a\0b", 3),
+    };
+    for (const QByteArray& bytes : cases) {
+        const QString text = regfile::DecodeUtf8Escaped(bytes);
+        EXPECT_EQ(regfile::EncodeUtf8Escaped(text), bytes) << bytes.toHex().toStdString();
+        EXPECT_EQ(regfile::FromUtf16Le(regfile::ToUtf16Le(text)), text);
+    }
+    EXPECT_EQ(regfile::DecodeUtf8Escaped("\xff"), QString(QChar(char16_t(0xdcff))));
+    EXPECT_EQ(regfile::DecodeUtf8Escaped("Zo\xc3\xab"), QStringLiteral("Zoë"));
+
+    QRandomGenerator generator(7);
+    for (int round = 0; round < 2000; ++round) {
+        QByteArray bytes(qsizetype(generator.bounded(12)), '\0');
+        for (char& byte : bytes)
+            byte = char(generator.bounded(256));
+        EXPECT_EQ(regfile::EncodeUtf8Escaped(regfile::DecodeUtf8Escaped(bytes)), bytes) << bytes.toHex().toStdString();
+    }
+}
+
+TEST(RegFormatTest, ReadsAFileAsTheWindowsEditorWritesIt)
+{
+    const QString text =
+        QStringLiteral("Windows Registry Editor Version 5.00\r\n"
+                       "\r\n"
+                       "; saved by hand\r\n"
+                       "[HKEY_USERS\\.Default\\Software\\Ombrel\\Pelloway]\r\n"
+                       "\"Score1\"=\"Zoë {{250}}\"\r\n"
+                       "@=dword:0000000a\r\n"
+                       "\"Path\"=hex(2):25,00,55,00,53,00,45,00,52,00,50,00,52,00,4f,00,46,00,49,00,\\\r\n"
+                       "  4c,00,45,00,25,00,00,00\r\n"
+                       "\r\n");
+    const regfile::Document document = Parsed(regfile::Parse(Utf16File(text)));
+    EXPECT_EQ(document.format, regfile::Format::Version5);
+    ASSERT_EQ(document.sections.size(), 1);
+    const auto& records = document.sections[0].records;
+    ASSERT_EQ(records.size(), 3);
+    EXPECT_EQ(records[0].value.name, QStringLiteral("Score1"));
+    EXPECT_EQ(records[0].value.data, QByteArray("Zo\xc3\xab {{250}}", 13));
+    EXPECT_EQ(records[1].value.name, QString());
+    EXPECT_EQ(records[1].value.data, QByteArray("\x0a\0\0\0", 4));
+    EXPECT_EQ(records[2].value.type, 2u);
+    EXPECT_EQ(records[2].value.data, QByteArray("%USERPROFILE%", 14));
+    EXPECT_EQ(records[2].line, 7);
+}
+
+TEST(RegFormatTest, Regedit4HexTextIsKeptAsBytesAndLfOrBomAreAccepted)
+{
+    const QByteArray file = "\xef\xbb\xbfREGEDIT4\n\n[HKEY_USERS\\X]\n\"A\"=hex(2):41,42,00\n\"B\"=-\n";
+    const regfile::Document document = Parsed(regfile::Parse(file));
+    EXPECT_EQ(document.format, regfile::Format::Regedit4);
+    ASSERT_EQ(document.sections.size(), 1);
+    ASSERT_EQ(document.sections[0].records.size(), 2);
+    EXPECT_EQ(document.sections[0].records[0].value.data, QByteArray("AB", 3));
+    EXPECT_TRUE(document.sections[0].records[1].remove);
+}
+
+struct BadFile {
+    const char* label;
+    const char* text; // REGEDIT4 files unless they say otherwise
+    int line;
+    const char* message;
+};
+
+class RegFormatErrorTest : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(RegFormatErrorTest, NamesTheLine)
+{
+    const BadFile& c = GetParam();
+    const auto result = regfile::Parse(QByteArray(c.text));
+    const auto* error = std::get_if<regfile::ParseError>(&result);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->line, c.line);
+    EXPECT_TRUE(error->message.contains(QString::fromUtf8(c.message))) << error->message.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RegFormatErrorTest,
+    ::testing::Values(
+        BadFile{"noHeader", "[HKEY_USERS\\X]\n", 1, "the first line is not"},
+        BadFile{"valueBeforeKey", "REGEDIT4\n\n\"A\"=\"b\"\n", 3, "before any [key]"},
+        BadFile{"unclosedKey", "REGEDIT4\n[HKEY_USERS\\X\n", 2, "no closing \"]\""},
+        BadFile{"unknownRoot", "REGEDIT4\n[HKEY_NOWHERE\\X]\n", 2, "unknown root key"},
+        BadFile{"emptyKeyName", "REGEDIT4\n[HKEY_USERS\\\\X]\n", 2, "empty key name"},
+        BadFile{"unclosedName", "REGEDIT4\n[HKEY_USERS\\X]\n\"A=b\n", 3, "the value name has no closing quote"},
+        BadFile{"unclosedText", "REGEDIT4\n[HKEY_USERS\\X]\n\"A\"=\"b\n", 3, "the text has no closing quote"},
+        BadFile{"noEquals", "REGEDIT4\n[HKEY_USERS\\X]\n\"A\" \"b\"\n", 3, "expected \"=\""},
+        BadFile{"unknownEscape", "REGEDIT4\n[HKEY_USERS\\X]\n\"A\"=\"a\\nb\"\n", 3, "unknown escape"},
+        BadFile{"textAfterValue", "REGEDIT4\n[HKEY_USERS\\X]\n\"A\"=\"b\" c\n", 3, "unexpected text"},
+        BadFile{"longDword", "REGEDIT4\n[HKEY_USERS\\X]\n\"A\"=dword:123456789\n", 3, "1 to 8 hex digits"},
+        BadFile{"badHexByte", "REGEDIT4\n[HKEY_USERS\\X]\n\"A\"=hex:00,\\\n  01,0g\n", 4, "bad hex byte \"0g\""},
+        BadFile{"hexPastEnd", "REGEDIT4\n[HKEY_USERS\\X]\n\"A\"=hex:00,\\\n", 3, "past the end"},
+        BadFile{"badType", "REGEDIT4\n[HKEY_USERS\\X]\n\"A\"=hex(z):00\n", 3, "hex(N) needs"},
+        BadFile{"unknownKind", "REGEDIT4\n[HKEY_USERS\\X]\n\"A\"=qword:1\n", 3, "unknown kind of value"},
+        BadFile{"strayLine", "REGEDIT4\n[HKEY_USERS\\X]\nPay1=1\n", 3, "not a [key] line"},
+        BadFile{"notUtf8", "REGEDIT4\n[HKEY_USERS\\X]\n\"A\"=\"\xff\"\n", 3, "not valid UTF-8"}),
+    [](const auto& testInfo) { return std::string(testInfo.param.label); });
+
+TEST(RegFormatTest, OddUtf16TextDataIsRefused)
+{
+    const QString text = QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n[HKEY_USERS\\X]\r\n"
+                                        "\"A\"=hex(1):41,00,42\r\n");
+    const auto result = regfile::Parse(Utf16File(text));
+    const auto* error = std::get_if<regfile::ParseError>(&result);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->line, 4);
+}
+
+TEST(RegFormatTest, HexDataWrapsWithinEightyColumnsAndReadsBack)
+{
+    const QByteArray data(200, '\x5a');
+    for (const auto format : {regfile::Format::Regedit4, regfile::Format::Version5}) {
+        const auto written = regfile::Write(format, QStringLiteral("HKEY_USERS\\X"),
+                                            {{QStringLiteral("Blob"), 3, data}, {QStringLiteral("Text"), 7, data}});
+        ASSERT_TRUE(written.error.isEmpty());
+        const QString text = format == regfile::Format::Version5 ? regfile::FromUtf16Le(written.bytes.mid(2))
+                                                                 : QString::fromUtf8(written.bytes);
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        ASSERT_GT(lines.size(), 10);
+        EXPECT_EQ(lines[3],
+                  QStringLiteral("\"Blob\"=hex:5a,5a,5a,5a,5a,5a,5a,5a,5a,5a,5a,5a,5a,5a,5a,5a,5a,5a,5a,5a,5a,"
+                                 "5a,\\") +
+                      (format == regfile::Format::Version5 ? QStringLiteral("\r") : QString()));
+        for (QString line : lines) {
+            line.remove(QLatin1Char('\r'));
+            EXPECT_LE(line.size(), 80) << line.toStdString();
+            if (line.endsWith(QLatin1Char('\\'))) {
+                EXPECT_TRUE(line.endsWith(QLatin1String(",\\")));
+            }
+        }
+        const regfile::Document document = Parsed(regfile::Parse(written.bytes));
+        ASSERT_EQ(document.sections.size(), 1);
+        ASSERT_EQ(document.sections[0].records.size(), 2);
+        EXPECT_EQ(document.sections[0].records[0].value.data, data);
+        EXPECT_EQ(document.sections[0].records[1].value.data, data);
+    }
+}
+
+TEST(RegFormatTest, ValueNameWithALineBreakCannotBeWritten)
+{
+    const auto written = regfile::Write(regfile::Format::Regedit4, QStringLiteral("HKEY_USERS\\X"),
+                                        {{QStringLiteral("two\nlines"), 1, QByteArray("x", 2)}});
+    EXPECT_TRUE(written.bytes.isEmpty());
+    EXPECT_TRUE(written.error.contains(QStringLiteral("line break")));
+}
+
+} // namespace

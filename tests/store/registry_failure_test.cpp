@@ -1,0 +1,276 @@
+// A store that cannot be used: no folder, a file that is not ours, a
+// read-only file, a lock held by another connection.
+#include "registry_test_support.h"
+
+#include "score_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+
+#include <sqlite3.h>
+
+#include <unistd.h>
+
+using registry_test::FolderListing;
+using registry_test::ReadBytes;
+using registry_test::ScopedEnvironment;
+using registry_test::TempStoreTest;
+using registry_test::ThrownMessage;
+using registry_test::WriteBytes;
+
+namespace {
+
+const QString kScore1 = QStringLiteral("Score1");
+
+TEST_F(TempStoreTest, FolderThatCannotBeMadeFailsEveryWrite)
+{
+    // The config "folder" is a regular file, so pelloway/ cannot be made in it.
+    const QString blocker = Path(QStringLiteral("config"));
+    WriteBytes(blocker, "not a folder");
+    const ScopedEnvironment xdg("XDG_CONFIG_HOME", blocker.toUtf8());
+    TRegistry registry;
+    registry.SetRootKey(HKEY_USERS);
+    store::ScoreStore scores(registry);
+
+    EXPECT_EQ(ThrownMessage([&] { scores.CreateApplicationKeyWithDefaults(); }),
+              QStringLiteral("Failed to set data for 'Score1'"));
+    EXPECT_FALSE(registry.OpenKey(store::ScoreStore::kApplicationKey, true));
+    EXPECT_FALSE(scores.OpenApplicationKey());
+    EXPECT_EQ(ThrownMessage([&] { registry.WriteString(kScore1, QStringLiteral("x")); }),
+              QStringLiteral("Failed to set data for 'Score1'"));
+    EXPECT_TRUE(registry.StoreProblem().contains(QDir::toNativeSeparators(blocker + QStringLiteral("/pelloway"))))
+        << registry.StoreProblem().toStdString();
+    EXPECT_EQ(ReadBytes(blocker), QByteArray("not a folder"));
+}
+
+// A registry file with a few values, to be spoiled by the cases below.
+QByteArray MakeRegistryFile(const QString& path)
+{
+    {
+        TRegistry registry(path);
+        registry.SetRootKey(HKEY_USERS);
+        store::ScoreStore scores(registry);
+        scores.CreateApplicationKeyWithDefaults();
+    }
+    return ReadBytes(path);
+}
+
+QByteArray RandomBytes(qsizetype size)
+{
+    QByteArray bytes(size, '\0');
+    QRandomGenerator generator(20261222);
+    for (char& byte : bytes)
+        byte = char(generator.bounded(256));
+    return bytes;
+}
+
+QByteArray ForeignDatabase(const QString& path)
+{
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('mine')", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    return ReadBytes(path);
+}
+
+struct SpoiledCase {
+    const char* label;
+    // Makes the file at the path and returns its bytes.
+    QByteArray (*make)(const QString& path);
+    const char* reason; // in StoreProblem()
+};
+
+class SpoiledFileTest : public TempStoreTest, public ::testing::WithParamInterface<SpoiledCase> {};
+
+TEST_P(SpoiledFileTest, IsReportedAndNeverChanged)
+{
+    const SpoiledCase& c = GetParam();
+    const QByteArray before = c.make(Path());
+    ASSERT_FALSE(before.isEmpty());
+    const QStringList filesBefore = FolderListing(dir_.path());
+
+    {
+        const auto registry = NewRegistry();
+        const QString problem = registry->StoreProblem();
+        EXPECT_EQ(problem, QStringLiteral("The score file %1 cannot be read (%2); it is left untouched and nothing "
+                                          "will be saved.")
+                               .arg(Path(), QString::fromUtf8(c.reason)));
+        EXPECT_FALSE(registry->OpenKey(store::ScoreStore::kApplicationKey, false));
+        EXPECT_FALSE(registry->OpenKey(store::ScoreStore::kApplicationKey, true));
+        store::ScoreStore scores(*registry);
+        EXPECT_EQ(ThrownMessage([&] { scores.CreateApplicationKeyWithDefaults(); }),
+                  QStringLiteral("Failed to set data for 'Score1'"));
+        EXPECT_EQ(ThrownMessage([&] { registry->WriteInteger(QStringLiteral("Pay1"), 1); }),
+                  QStringLiteral("Failed to set data for 'Pay1'"));
+        EXPECT_EQ(ThrownMessage([&] { registry->ReadString(kScore1); }),
+                  QStringLiteral("Failed to get data for 'Score1'"));
+        EXPECT_EQ(ThrownMessage([&] { TRegistry::Transaction transaction(*registry); }),
+                  QStringLiteral("Failed to start a transaction on '%1'").arg(Path()));
+    }
+    EXPECT_EQ(ReadBytes(Path()), before);
+    EXPECT_EQ(FolderListing(dir_.path()), filesBefore); // no journal left behind either
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SpoiledFileTest,
+    ::testing::Values(SpoiledCase{"randomBytes",
+                                  [](const QString& path) {
+                                      WriteBytes(path, RandomBytes(8192));
+                                      return ReadBytes(path);
+                                  },
+                                  "file is not a database"},
+                      SpoiledCase{"textFile",
+                                  [](const QString& path) {
+                                      WriteBytes(path, "My notes about the game.\nPay1 should be 2.\n");
+                                      return ReadBytes(path);
+                                  },
+                                  "file is not a database"},
+                      SpoiledCase{"damagedSchemaPage",
+                                  [](const QString& path) {
+                                      QByteArray bytes = MakeRegistryFile(path);
+                                      bytes.replace(100, 3000, RandomBytes(3000)); // the rest of page 1: the table list
+                                      WriteBytes(path, bytes);
+                                      return bytes;
+                                  },
+                                  "database disk image is malformed"},
+                      SpoiledCase{"anotherProgramsDatabase", &ForeignDatabase, "it holds another program's data"}),
+    [](const auto& testInfo) { return std::string(testInfo.param.label); });
+
+TEST_F(TempStoreTest, DamagedDataPageIsFoundByTheCheckOnOpen)
+{
+    QByteArray bytes = MakeRegistryFile(Path());
+    ASSERT_GE(bytes.size(), 3 * 4096);
+    bytes.replace(2 * 4096, 4096, QByteArray(4096, '\xee')); // page 3: one of the tables
+    WriteBytes(Path(), bytes);
+
+    const auto registry = NewRegistry();
+    EXPECT_TRUE(registry->StoreProblem().startsWith(QStringLiteral("The score file %1 cannot be read (").arg(Path())))
+        << registry->StoreProblem().toStdString();
+    EXPECT_EQ(ThrownMessage([&] { registry->WriteString(kScore1, QStringLiteral("x")); }),
+              QStringLiteral("Failed to set data for 'Score1'"));
+    EXPECT_EQ(ReadBytes(Path()), bytes);
+}
+
+TEST_F(TempStoreTest, EmptyFileBecomesTheStore)
+{
+    WriteBytes(Path(), {});
+    const auto registry = NewRegistry();
+    EXPECT_EQ(registry->StoreProblem(), QString());
+    ASSERT_TRUE(registry->OpenKey(QStringLiteral("Software"), true));
+    registry->WriteInteger(QStringLiteral("Pay1"), 1);
+    EXPECT_EQ(registry->ReadInteger(QStringLiteral("Pay1")), 1);
+}
+
+// Run in a helper process that gives up root first, because root's writes
+// ignore permission bits.
+TEST_F(TempStoreTest, ReadOnlyStoreReadsButRefusesWrites)
+{
+    const QString folder = Path(QStringLiteral("readonly"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/registry.db");
+    {
+        const auto registry = NewRegistry(path);
+        store::ScoreStore scores(*registry);
+        scores.CreateApplicationKeyWithDefaults();
+        scores.WriteScore(1, QStringLiteral("Ann {{500}}"));
+    }
+    const QByteArray before = ReadBytes(path);
+    // Everyone may look in; nobody may write the file or the folder.
+    ASSERT_TRUE(QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                       QFile::ReadOther | QFile::ExeOther));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadOther));
+
+    QProcess helper;
+    helper.start(QStringLiteral(STRESS_HELPER), {QStringLiteral("readonly"), path});
+    ASSERT_TRUE(helper.waitForFinished(120000));
+    const QString output = QString::fromUtf8(helper.readAllStandardOutput());
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (output.startsWith(QStringLiteral("cannot-drop-root")))
+        GTEST_SKIP() << "running as root and cannot switch to user nobody, so permission bits would not stop writes";
+
+    EXPECT_EQ(helper.exitCode(), 0) << helper.readAllStandardError().toStdString();
+    const QStringList lines = output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(lines,
+              (QStringList{QStringLiteral("problem=The score file %1 cannot be written (read-only); the scores can be "
+                                          "read but nothing will be saved.")
+                               .arg(path),
+                           QStringLiteral("open=1"), QStringLiteral("read=Ann {{500}}"),
+                           QStringLiteral("write-error=Failed to set data for 'Score1'")}));
+    EXPECT_EQ(ReadBytes(path), before);
+}
+
+// Another connection holding an exclusive lock for longer than the registry waits.
+class LockedStoreTest : public TempStoreTest {
+protected:
+    void SetUp() override
+    {
+        TempStoreTest::SetUp();
+        const auto registry = NewRegistry();
+        store::ScoreStore(*registry).CreateApplicationKeyWithDefaults();
+    }
+    void TearDown() override { Unlock(); }
+
+    void Lock()
+    {
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(Path()).constData(), &locker_), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(locker_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    void Unlock()
+    {
+        if (locker_) sqlite3_exec(locker_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(locker_);
+        locker_ = nullptr;
+    }
+    std::unique_ptr<TRegistry> ShortWaitRegistry()
+    {
+        auto registry = NewRegistry();
+        registry->SetBusyTimeout(kShortWaitMs);
+        return registry;
+    }
+
+    static constexpr int kShortWaitMs = 100;
+    sqlite3* locker_ = nullptr;
+};
+
+TEST_F(LockedStoreTest, OperationsFailCleanlyAndWorkAgainOnceTheLockIsGone)
+{
+    const auto registry = ShortWaitRegistry();
+    store::ScoreStore scores(*registry);
+    ASSERT_TRUE(scores.OpenApplicationKey());
+    Lock();
+
+    EXPECT_EQ(ThrownMessage([&] { scores.WriteScore(1, QStringLiteral("Bo {{9}}")); }),
+              QStringLiteral("Failed to set data for 'Score1'"));
+    EXPECT_EQ(ThrownMessage([&] { scores.ReadScore(1); }), QStringLiteral("Failed to get data for 'Score1'"));
+    EXPECT_EQ(ThrownMessage([&] { TRegistry::Transaction transaction(*registry); }),
+              QStringLiteral("Failed to start a transaction on '%1'").arg(Path()));
+    EXPECT_FALSE(registry->OpenKey(store::ScoreStore::kParentKey, false));
+    EXPECT_FALSE(registry->OpenKey(QStringLiteral("Software\\New"), true));
+    EXPECT_EQ(registry->CurrentPath(), store::ScoreStore::kApplicationKey);
+
+    Unlock();
+    scores.WriteScore(1, QStringLiteral("Bo {{9}}"));
+    EXPECT_EQ(scores.ReadScore(1), QStringLiteral("Bo {{9}}"));
+}
+
+TEST_F(LockedStoreTest, FirstOpenUnderALockIsRetriedLater)
+{
+    Lock();
+    const auto registry = ShortWaitRegistry();
+    EXPECT_TRUE(registry->StoreProblem().contains(QStringLiteral("is in use by another program")))
+        << registry->StoreProblem().toStdString();
+    EXPECT_FALSE(registry->OpenKey(store::ScoreStore::kApplicationKey, false));
+
+    Unlock();
+    EXPECT_EQ(registry->StoreProblem(), QString());
+    store::ScoreStore scores(*registry);
+    ASSERT_TRUE(scores.OpenApplicationKey());
+    EXPECT_EQ(scores.ReadPay(9), 200);
+}
+
+} // namespace

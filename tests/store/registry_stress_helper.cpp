@@ -1,0 +1,130 @@
+// A second process for the store tests. Modes:
+//   shift DB                 moves the ten scores down one place and writes a
+//                            new first entry, one transaction each, forever;
+//                            prints "committed N" after each commit
+//   concurrent DB TAG COUNT  COUNT such transactions that also count them in
+//                            "Count" and log each as "E<TAG>-<k>" = its count;
+//                            prints "committed N" at the end
+//   readonly DB              as user "nobody" when started as root: prints
+//                            what a registry on DB can and cannot do
+#include "registry.h"
+#include "score_store.h"
+#include "stress_entries.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <grp.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kExitBadUse = 2;
+constexpr int kExitFailed = 3;
+
+void Say(const QString& line)
+{
+    std::printf("%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+int Fail(const QString& why)
+{
+    std::fprintf(stderr, "%s\n", why.toUtf8().constData());
+    return kExitFailed;
+}
+
+int Shift(const QString& path)
+{
+    TRegistry registry(path);
+    registry.SetRootKey(HKEY_USERS);
+    store::ScoreStore scores(registry);
+    if (!scores.OpenApplicationKey()) return Fail(QStringLiteral("no application key"));
+    try {
+        for (;;) {
+            TRegistry::Transaction transaction(registry);
+            const int number = stress::EntryNumber(scores.ReadScore(1));
+            if (number < 0) return Fail(QStringLiteral("a torn first entry"));
+            for (int place = store::kPlaces - 1; place >= 1; --place)
+                scores.MoveScoreDown(place);
+            scores.WriteScore(1, stress::Entry(number + 1));
+            transaction.Commit();
+            Say(QStringLiteral("committed %1").arg(number + 1));
+        }
+    } catch (const ERegistryException& error) {
+        return Fail(error.Message());
+    }
+}
+
+int Concurrent(const QString& path, const QString& tag, int count)
+{
+    constexpr int kMaxRetries = 50;
+    TRegistry registry(path);
+    registry.SetRootKey(HKEY_USERS);
+    store::ScoreStore scores(registry);
+    if (!scores.OpenApplicationKey()) return Fail(QStringLiteral("no application key"));
+    int committed = 0;
+    int retries = 0;
+    for (int k = 1; k <= count; ++k) {
+        try {
+            TRegistry::Transaction transaction(registry);
+            const std::int32_t total = registry.ReadInteger(QStringLiteral("Count")) + 1;
+            for (int place = store::kPlaces - 1; place >= 1; --place)
+                scores.MoveScoreDown(place);
+            scores.WriteScore(1, QStringLiteral("%1-%2").arg(tag).arg(k));
+            registry.WriteInteger(QStringLiteral("Count"), total);
+            registry.WriteInteger(QStringLiteral("E%1-%2").arg(tag).arg(k), total);
+            transaction.Commit();
+            ++committed;
+        } catch (const ERegistryException& error) {
+            // Waited longer than the busy timeout: this one was not stored.
+            if (++retries > kMaxRetries) return Fail(error.Message());
+            --k;
+        }
+    }
+    Say(QStringLiteral("committed %1").arg(committed));
+    return 0;
+}
+
+int ReadOnly(const QString& path)
+{
+    constexpr gid_t kNobody = 65534;
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+        Say(QStringLiteral("cannot-drop-root"));
+        return 0;
+    }
+    TRegistry registry(path);
+    registry.SetRootKey(HKEY_USERS);
+    Say(QStringLiteral("problem=") + registry.StoreProblem());
+    store::ScoreStore scores(registry);
+    Say(QStringLiteral("open=%1").arg(scores.OpenApplicationKey() ? 1 : 0));
+    try {
+        Say(QStringLiteral("read=") + scores.ReadScore(1));
+    } catch (const ERegistryException& error) {
+        Say(QStringLiteral("read-error=") + error.Message());
+    }
+    try {
+        scores.WriteScore(1, QStringLiteral("Intruder {{5}}"));
+        Say(QStringLiteral("write=ok"));
+    } catch (const ERegistryException& error) {
+        Say(QStringLiteral("write-error=") + error.Message());
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    const QString mode = arguments.value(1);
+    if (mode == QLatin1String("shift") && arguments.size() == 3) return Shift(arguments[2]);
+    if (mode == QLatin1String("concurrent") && arguments.size() == 5)
+        return Concurrent(arguments[2], arguments[3], arguments[4].toInt());
+    if (mode == QLatin1String("readonly") && arguments.size() == 3) return ReadOnly(arguments[2]);
+    std::fprintf(stderr, "usage: registry_stress_helper shift|concurrent|readonly DB [TAG COUNT]\n");
+    return kExitBadUse;
+}
