@@ -385,7 +385,7 @@ QString TRegistry::ReadString(const QString& name)
     if (value->type != REG_SZ && value->type != REG_EXPAND_SZ)
         throw ERegistryException(QStringLiteral("Invalid data type for '%1'").arg(name));
     const qsizetype end = value->data.indexOf('\0');
-    return QString::fromUtf8(end < 0 ? value->data : value->data.left(end));
+    return sqlite::TextFromUtf8(end < 0 ? value->data : value->data.left(end));
 }
 
 std::int32_t TRegistry::ReadInteger(const QString& name)

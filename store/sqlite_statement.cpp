@@ -1,5 +1,7 @@
 #include "sqlite_statement.h"
 
+#include <QStringDecoder>
+
 #include <sqlite3.h>
 
 namespace sqlite {
@@ -60,7 +62,7 @@ std::int64_t Statement::ColumnInt(int column) const
 QString Statement::ColumnText(int column) const
 {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-    return QString::fromUtf8(text, sqlite3_column_bytes(stmt_, column));
+    return TextFromUtf8(QByteArrayView(text, sqlite3_column_bytes(stmt_, column)));
 }
 
 QByteArray Statement::ColumnBlob(int column) const
@@ -68,6 +70,12 @@ QByteArray Statement::ColumnBlob(int column) const
     const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt_, column));
     const int size = sqlite3_column_bytes(stmt_, column);
     return size > 0 ? QByteArray(data, size) : QByteArray();
+}
+
+QString TextFromUtf8(QByteArrayView utf8)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(utf8);
 }
 
 int Exec(sqlite3* db, const char* sql)

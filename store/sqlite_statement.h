@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <cstdint>
@@ -36,6 +37,9 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
     int error_ = 0; // SQLITE_OK, or the first prepare or bind failure
 };
+
+// UTF-8 to text that keeps a leading U+FEFF (QString::fromUtf8 drops it).
+QString TextFromUtf8(QByteArrayView utf8);
 
 // Runs SQL that takes no parameters and whose rows are not needed.
 int Exec(sqlite3* db, const char* sql);

@@ -192,6 +192,8 @@ TEST_F(TempStoreTest, ReadOnlyStoreReadsButRefusesWrites)
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (output.startsWith(QStringLiteral("cannot-drop-root")))
         GTEST_SKIP() << "running as root and cannot switch to user nobody, so permission bits would not stop writes";
+    if (output.startsWith(QStringLiteral("cannot-reach")))
+        GTEST_SKIP() << "user nobody cannot reach the temporary folder " << dir_.path().toStdString();
 
     EXPECT_EQ(helper.exitCode(), 0) << helper.readAllStandardError().toStdString();
     const QStringList lines = output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);

@@ -170,7 +170,7 @@ TEST_P(ReadStringTest, ReadsTextOrFails)
     if (c.failure) {
         EXPECT_EQ(ThrownMessage([&] { registry_->ReadString(name); }), QString::fromUtf8(c.failure));
     } else {
-        EXPECT_EQ(registry_->ReadString(name), QString::fromUtf8(c.text));
+        EXPECT_EQ(registry_->ReadString(name).toUtf8(), QByteArray(c.text)); // fromUtf8 would drop a U+FEFF
     }
 }
 
@@ -181,6 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"text", true, REG_SZ, QByteArray("abc", 4), "abc", nullptr},
         ReadCase{"noNul", true, REG_SZ, QByteArray("abc"), "abc", nullptr},
         ReadCase{"innerNul", true, REG_SZ, QByteArray("ab\0cd", 6), "ab", nullptr},
+        ReadCase{"leadingByteOrderMark", true, REG_SZ, QByteArray("\xef\xbb\xbfx", 5), "\xef\xbb\xbfx", nullptr},
         ReadCase{"emptyText", true, REG_SZ, {}, "", nullptr},
         ReadCase{"utf8", true, REG_SZ, QByteArray("Zo\xc3\xab", 5), "Zoë", nullptr},
         ReadCase{"expandNotExpanded", true, REG_EXPAND_SZ, QByteArray("%HOME%\\x", 9), "%HOME%\\x", nullptr},

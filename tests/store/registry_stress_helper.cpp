@@ -12,6 +12,7 @@
 #include "stress_entries.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QStringList>
 
 #include <grp.h>
@@ -93,6 +94,10 @@ int ReadOnly(const QString& path)
     constexpr gid_t kNobody = 65534;
     if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
         Say(QStringLiteral("cannot-drop-root"));
+        return 0;
+    }
+    if (access(QFile::encodeName(path).constData(), R_OK) != 0) {
+        Say(QStringLiteral("cannot-reach"));
         return 0;
     }
     TRegistry registry(path);

@@ -42,6 +42,7 @@ QList<TRegistry::Value> EveryKindOfValue()
         {QStringLiteral("NotUtf8"), REG_SZ, QByteArray("\xff\xfe\x80x\xc3", 6)},
         {QStringLiteral("Quotes"), REG_SZ, QByteArray("say \"hi\" \\ there", 17)},
         {QStringLiteral("NonAscii"), REG_SZ, QByteArray("Zo\xc3\xab \xe2\x82\xac \xf0\x9f\x82\xa1", 14)},
+        {QStringLiteral("LeadingBom"), REG_SZ, QByteArray("\xef\xbb\xbfhi", 6)},
         {QStringLiteral("TwoLines"), REG_SZ, QByteArray("a\r\nb", 5)},
         {QStringLiteral("EmptyText"), REG_SZ, {}},
         {QStringLiteral("Expand"), REG_EXPAND_SZ, QByteArray("%HOME%\\x", 9)},

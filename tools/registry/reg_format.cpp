@@ -316,7 +316,7 @@ std::variant<Document, ParseError> Parse(const QByteArray& bytes)
         const qsizetype bad = FindInvalidUtf8(utf8);
         if (bad >= 0)
             return ParseError{int(utf8.left(bad).count('\n')) + 1, QStringLiteral("the text is not valid UTF-8")};
-        text = QString::fromUtf8(utf8);
+        text = DecodeUtf8Escaped(utf8); // unlike QString::fromUtf8, keeps a U+FEFF
     }
     return Parser(SplitLines(text)).Run();
 }
@@ -342,7 +342,7 @@ WriteResult Write(Format format, const QString& keyPath, const QList<Value>& val
                 number |= std::uint32_t(std::uint8_t(value.data[i])) << (8 * i);
             text += start + QStringLiteral("dword:%1").arg(number, 8, 16, QLatin1Char('0')) + eol;
         } else if (value.type == 1 && IsPlainText(value.data)) {
-            text += start + Quote(QString::fromUtf8(value.data.chopped(1))) + eol;
+            text += start + Quote(DecodeUtf8Escaped(value.data.chopped(1))) + eol;
         } else {
             const QString kind =
                 value.type == 3 ? QStringLiteral("hex:") : QStringLiteral("hex(%1):").arg(value.type, 0, 16);
