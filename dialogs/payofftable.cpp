@@ -2,19 +2,12 @@
 
 #include "conversion.h"
 #include "error_box.h"
+#include "fonts.h"
 #include "main_window_link.h"
 
 TformPayOffTable* formPayOffTable = nullptr;
 
 namespace {
-
-QFont PixelFont(int pixels, bool bold = false)
-{
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
 
 struct PayRow {
     const char* label;
@@ -52,16 +45,16 @@ TformPayOffTable::TformPayOffTable(MainWindowLink& mainWindow, QWidget* parent) 
 {
     setObjectName(QStringLiteral("formPayOffTable"));
     setWindowTitle(QStringLiteral("PayOff Table"));
-    setFont(PixelFont(11));
+    setFont(platform::PixelFont(11));
     SetClientSize(222, 279);
 
     Label1 = new platform::TLabel(QStringLiteral("Hand"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(PixelFont(13, true));
+    Label1->setFont(platform::PixelFont(13, true));
     Label1->setGeometry(45, 8, 38, 16);
     Label2 = new platform::TLabel(QStringLiteral("PayOff"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setFont(PixelFont(13, true));
+    Label2->setFont(platform::PixelFont(13, true));
     Label2->setGeometry(152, 8, 47, 16);
 
     for (int line = 1; line <= store::kPayLines; ++line) {

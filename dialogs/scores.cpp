@@ -1,6 +1,7 @@
 #include "scores.h"
 
 #include "error_box.h"
+#include "fonts.h"
 #include "main_window_link.h"
 #include "message_boxes.h"
 #include "score_store.h"
@@ -8,14 +9,6 @@
 TformScores* formScores = nullptr;
 
 namespace {
-
-QFont PixelFont(int pixels, bool bold = false)
-{
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
 
 platform::TLabel* MakeLabel(QWidget* parent, const QString& name, const QString& caption, QRect box, QFont font,
                             Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop)
@@ -34,20 +27,21 @@ TformScores::TformScores(MainWindowLink& mainWindow, QWidget* parent) : TForm(pa
 {
     setObjectName(QStringLiteral("formScores"));
     setWindowTitle(QStringLiteral("High Scores"));
-    setFont(PixelFont(11));
+    setFont(platform::PixelFont(11));
     SetClientSize(286, 324);
 
-    Label1 = MakeLabel(this, QStringLiteral("Label1"), QStringLiteral("Name"), {13, 8, 42, 16}, PixelFont(13, true));
-    Label2 =
-        MakeLabel(this, QStringLiteral("Label2"), QStringLiteral("Dollars"), {208, 8, 51, 16}, PixelFont(13, true));
+    Label1 = MakeLabel(this, QStringLiteral("Label1"), QStringLiteral("Name"), {13, 8, 42, 16},
+                       platform::PixelFont(13, true));
+    Label2 = MakeLabel(this, QStringLiteral("Label2"), QStringLiteral("Dollars"), {208, 8, 51, 16},
+                       platform::PixelFont(13, true));
     for (int place = 1; place <= store::kPlaces; ++place) {
         const int top = 40 + 24 * (place - 1);
         // A longer name is cut off at the label's right edge.
-        names_[std::size_t(place - 1)] =
-            MakeLabel(this, QStringLiteral("Name%1").arg(place), QString(), {16, top, 161, 13}, PixelFont(11));
+        names_[std::size_t(place - 1)] = MakeLabel(this, QStringLiteral("Name%1").arg(place), QString(),
+                                                   {16, top, 161, 13}, platform::PixelFont(11));
         dollars_[std::size_t(place - 1)] =
-            MakeLabel(this, QStringLiteral("Dollars%1").arg(place), QString(), {202, top, 65, 13}, PixelFont(11),
-                      Qt::AlignHCenter | Qt::AlignTop);
+            MakeLabel(this, QStringLiteral("Dollars%1").arg(place), QString(), {202, top, 65, 13},
+                      platform::PixelFont(11), Qt::AlignHCenter | Qt::AlignTop);
     }
     BitBtn1 = new platform::TBitBtn(platform::TBitBtn::Kind::OK, QStringLiteral("OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));

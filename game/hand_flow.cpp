@@ -101,21 +101,10 @@ void TFormMain::DealClick(QObject*)
         Deal->setText(kStateBet1);
         Stake = Stake * 3;
     } else if (state == kStateBet1) {
-        Chip2->setEnabled(true);
-        Chip1->setEnabled(false);
-        SetHighlight(Holder1, false);
-        SetHighlight(Holder2, true);
-        Card2->SetCardSide(sFront);
-        Deal->setText(kStateBet2);
+        TurnFourthCard();
     } else if (state == kStateBet2) {
-        Chip2->setEnabled(false);
-        SetHighlight(Holder2, false);
-        Card1->SetCardSide(sFront);
-        Deal->setText(kStateNewHand);
-        GameStatus->SetCaption(kStatusEnd);
-        GameStatus->setVisible(true);
-        WinCheck();
-        mnuCashOut->setEnabled(true);
+        TurnFifthCard();
+        Settle();
     } else if (state == kStateNewHand) {
         ResetTable();
         Stake = WagerFromLabel();
@@ -134,29 +123,44 @@ void TFormMain::ResetTable()
     PayOffLabel->SetCaption(QString());
 }
 
-void TFormMain::Chip1MouseUp(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int)
+void TFormMain::TurnFourthCard()
 {
-    Chip1->move(Chip1->x(), kChipPulledBackTop);
     Chip2->setEnabled(true);
     Chip1->setEnabled(false);
     SetHighlight(Holder1, false);
     SetHighlight(Holder2, true);
     Card2->SetCardSide(sFront);
     Deal->setText(kStateBet2);
-    Stake = Stake - WagerFromLabel();
 }
 
-void TFormMain::Chip2MouseUp(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int)
+void TFormMain::TurnFifthCard()
 {
-    Chip2->move(Chip2->x(), kChipPulledBackTop);
     Chip2->setEnabled(false);
     SetHighlight(Holder2, false);
     Card1->SetCardSide(sFront);
     Deal->setText(kStateNewHand);
     GameStatus->SetCaption(kStatusEnd);
     GameStatus->setVisible(true);
-    // The bet pulled back comes off before the settlement, so it is not settled.
-    Stake = Stake - WagerFromLabel();
+}
+
+void TFormMain::Settle()
+{
     WinCheck();
     mnuCashOut->setEnabled(true);
+}
+
+void TFormMain::Chip1MouseUp(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int)
+{
+    Chip1->move(Chip1->x(), kChipPulledBackTop);
+    TurnFourthCard();
+    Stake = Stake - WagerFromLabel();
+}
+
+void TFormMain::Chip2MouseUp(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int)
+{
+    Chip2->move(Chip2->x(), kChipPulledBackTop);
+    TurnFifthCard();
+    // The bet pulled back comes off before the settlement, so it is not settled.
+    Stake = Stake - WagerFromLabel();
+    Settle();
 }

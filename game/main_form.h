@@ -168,6 +168,10 @@ private:
     void SetDesign(int design);
     void PlaySound(const QString& fileName);
     void ResetTable();
+    // The steps that keeping and pulling back a bet share.
+    void TurnFourthCard();
+    void TurnFifthCard();
+    void Settle();
 
     QString registryPath_;
     platform::ActivationTracker* activation_ = nullptr;

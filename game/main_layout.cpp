@@ -4,6 +4,7 @@
 #include "main_form.h"
 
 #include "error_box.h"
+#include "fonts.h"
 #include "sleeper.h"
 
 #include <QAction>
@@ -19,14 +20,6 @@ namespace {
 const QColor kTableGreen(0, 128, 0);
 const QColor kChipRed(255, 0, 0);
 const QColor kChipMaroon(128, 0, 0);
-
-QFont PixelFont(int pixels, bool bold = false)
-{
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
 
 template <class W> W* Named(W* widget, const char* name)
 {
@@ -57,7 +50,7 @@ platform::TLabel* MakeWagerLabel(QWidget* parent, const char* name, int left)
 {
     auto* label = Named(new platform::TLabel(QStringLiteral("$5"), parent), name);
     label->setGeometry(left, 135, 37, 20);
-    label->setFont(PixelFont(16, true));
+    label->setFont(platform::PixelFont(16, true));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     return label;
 }
@@ -66,7 +59,7 @@ platform::TLabel* MakeWhiteLabel(QWidget* parent, const char* name, const QStrin
                                  bool bold = false)
 {
     auto* label = Named(new platform::TLabel(caption, parent), name);
-    label->setFont(PixelFont(pixels, bold));
+    label->setFont(platform::PixelFont(pixels, bold));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::white);
     label->setPalette(palette);
@@ -97,7 +90,7 @@ void TFormMain::BuildLayout()
     QPalette palette = Client->palette();
     palette.setColor(QPalette::Window, kTableGreen);
     Client->setPalette(palette);
-    Client->setFont(PixelFont(11));
+    Client->setFont(platform::PixelFont(11));
     setCentralWidget(Client);
 
     Holder3 = MakeHolder(Client, "Holder3", 96);
