@@ -40,6 +40,7 @@ constexpr int kModalPollMilliseconds = 250;
 
 QString outDir;
 int failures = 0;
+QtMessageHandler previousHandler = nullptr;
 
 // Lets show, layout, paint and timer events run out.
 void Settle()
@@ -47,6 +48,17 @@ void Settle()
     QDeadlineTimer deadline(kSettleMilliseconds);
     while (!deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// Drops two warnings that every headless run prints and that say nothing
+// about the pictures: the offscreen platform cannot raise windows, and there
+// may be no sound server.
+void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.contains(QLatin1String("does not support raise()")) ||
+        message.startsWith(QLatin1String("PulseAudioService:")))
+        return;
+    if (previousHandler) previousHandler(type, context, message);
 }
 
 void Save(const QPixmap& pixmap, const QString& name)
@@ -160,6 +172,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: pelloway-screenshots [--hidpi] [--seed N] OUTDIR\n");
         return 2;
     }
+    previousHandler = qInstallMessageHandler(QuietMessages);
     // Set before the application exists, as a high-resolution screen would.
     if (hidpi) qputenv("QT_SCALE_FACTOR", "2");
 
