@@ -1,0 +1,164 @@
+// What the pictures show: the common frame, the colours each face may use,
+// and that no two pictures are the same.
+#include "artwork_names.h"
+#include "bitmap_loader.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+using artwork_test::AllNames;
+using artwork_test::FaceNames;
+
+constexpr int kWidth = 71, kHeight = 95;
+constexpr int kBlack = 0, kMaroon = 1, kSilver = 7, kGrey = 8, kWhite = 15;
+// The court figures' frame: any colour is allowed on and inside it.
+constexpr int kCourtLeft = 12, kCourtTop = 7, kCourtRight = 58, kCourtBottom = 87;
+
+QImage Picture(const QString& name)
+{
+    return *platform::LoadBitmapByName(name);
+}
+
+bool IsCorner(int x, int y)
+{
+    const int cx = x < kWidth / 2 ? x : kWidth - 1 - x;
+    const int cy = y < kHeight / 2 ? y : kHeight - 1 - y;
+    return cx + cy <= 1;
+}
+
+class EveryPicture : public ::testing::TestWithParam<QString> {};
+
+TEST_P(EveryPicture, hasTheBlackOutlineWithRoundedCorners)
+{
+    const QImage p = Picture(GetParam());
+    ASSERT_EQ(p.size(), QSize(kWidth, kHeight));
+    for (int x = 0; x < kWidth; ++x)
+        for (const int y : {0, kHeight - 1})
+            EXPECT_EQ(p.pixelIndex(x, y), IsCorner(x, y) ? kGrey : kBlack) << "pixel " << x << "," << y;
+    for (int y = 1; y < kHeight - 1; ++y)
+        for (const int x : {0, kWidth - 1})
+            EXPECT_EQ(p.pixelIndex(x, y), IsCorner(x, y) ? kGrey : kBlack) << "pixel " << x << "," << y;
+    // The pixel diagonally inside each corner is black.
+    for (const auto& [x, y] :
+         {std::pair{1, 1}, std::pair{kWidth - 2, 1}, std::pair{1, kHeight - 2}, std::pair{kWidth - 2, kHeight - 2}})
+        EXPECT_EQ(p.pixelIndex(x, y), kBlack) << "pixel " << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllPictures, EveryPicture, ::testing::ValuesIn(AllNames()), artwork_test::PictureName);
+
+class EveryFace : public ::testing::TestWithParam<QString> {};
+
+TEST_P(EveryFace, usesOnlyTheColoursOfItsSuit)
+{
+    const QString name = GetParam();
+    const QChar suit = name[1], rank = name[0];
+    const bool red = suit == u'D' || suit == u'H';
+    const bool court = rank == u'J' || rank == u'Q' || rank == u'K';
+    std::set<int> allowed = {kWhite, kBlack, kGrey};
+    if (red)
+        allowed.insert(kMaroon);
+    else
+        allowed.insert(kSilver);
+    const QImage p = Picture(name);
+    int inked = 0;
+    for (int y = 1; y < kHeight - 1; ++y)
+        for (int x = 1; x < kWidth - 1; ++x) {
+            const int index = p.pixelIndex(x, y);
+            const bool inFrame = x >= kCourtLeft && x <= kCourtRight && y >= kCourtTop && y <= kCourtBottom;
+            if (court && inFrame) continue;
+            EXPECT_TRUE(allowed.count(index)) << "colour " << index << " at " << x << "," << y;
+            // Grey belongs to the outline's corners only.
+            EXPECT_NE(index, kGrey) << "at " << x << "," << y;
+            if (index == (red ? kMaroon : kBlack)) ++inked;
+        }
+    EXPECT_GT(inked, 40) << "the suit's ink should show outside any frame";
+    // The face is white inside the outline next to every side.
+    for (const auto& [x, y] : {std::pair{1, 47}, std::pair{69, 47}, std::pair{35, 1}, std::pair{35, 93}})
+        EXPECT_EQ(p.pixelIndex(x, y), kWhite) << "pixel " << x << "," << y;
+}
+
+TEST_P(EveryFace, bottomRightIndexIsTheTopLeftOneTurnedHalfAround)
+{
+    const QImage p = Picture(GetParam());
+    int inked = 0;
+    for (int y = 1; y <= 24; ++y)
+        for (int x = 1; x <= 11; ++x) {
+            EXPECT_EQ(p.pixelIndex(x, y), p.pixelIndex(kWidth - 1 - x, kHeight - 1 - y)) << "pixel " << x << "," << y;
+            inked += p.pixelIndex(x, y) != kWhite;
+        }
+    EXPECT_GT(inked, 30) << "rank and pip";
+}
+
+INSTANTIATE_TEST_SUITE_P(AllFaces, EveryFace, ::testing::ValuesIn(FaceNames()), artwork_test::PictureName);
+
+TEST(ArtworkContent, courtFiguresArePaintedInSeveralColours)
+{
+    for (const QString& name : FaceNames()) {
+        if (name[0] != u'J' && name[0] != u'Q' && name[0] != u'K') continue;
+        const QImage p = Picture(name);
+        std::set<int> used;
+        for (int y = kCourtTop; y <= kCourtBottom; ++y)
+            for (int x = kCourtLeft; x <= kCourtRight; ++x)
+                used.insert(p.pixelIndex(x, y));
+        EXPECT_GE(used.size(), 6u) << name.toStdString();
+    }
+}
+
+TEST(ArtworkContent, backsFillTheCardEdgeToEdgeInSeveralColours)
+{
+    for (const QString& name : artwork_test::BackNames()) {
+        const QImage p = Picture(name);
+        std::set<int> used;
+        for (int y = 1; y < kHeight - 1; ++y)
+            for (int x = 1; x < kWidth - 1; ++x)
+                used.insert(p.pixelIndex(x, y));
+        EXPECT_GE(used.size(), 4u) << name.toStdString();
+        // No white margin: the ring just inside the outline is mostly picture.
+        int white = 0, ring = 0;
+        for (int y = 1; y < kHeight - 1; ++y)
+            for (int x = 1; x < kWidth - 1; ++x) {
+                if (x != 1 && x != kWidth - 2 && y != 1 && y != kHeight - 2) continue;
+                ++ring;
+                white += p.pixelIndex(x, y) == kWhite;
+            }
+        EXPECT_LT(white * 4, ring) << name.toStdString();
+    }
+}
+
+TEST(ArtworkContent, everyPictureDiffersFromEveryOther)
+{
+    const QStringList names = AllNames();
+    std::vector<QImage> pictures;
+    for (const QString& n : names)
+        pictures.push_back(Picture(n));
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        for (std::size_t j = i + 1; j < pictures.size(); ++j)
+            EXPECT_NE(pictures[i], pictures[j])
+                << names[int(i)].toStdString() << " and " << names[int(j)].toStdString();
+}
+
+TEST(ArtworkContent, theIconIsA32PixelPictureInThePalette)
+{
+    QImage icon(QStringLiteral(":/icons/icon.png"));
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.size(), QSize(32, 32));
+    EXPECT_EQ(icon.format(), QImage::Format_Indexed8);
+    EXPECT_LE(icon.colorCount(), 16);
+    const QImage card = Picture(QStringLiteral("AC"));
+    const QList<QRgb> palette = card.colorTable();
+    std::set<int> used;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            EXPECT_TRUE(palette.contains(icon.pixel(x, y) | 0xFF000000u)) << "pixel " << x << "," << y;
+            EXPECT_EQ(qAlpha(icon.pixel(x, y)), 255);
+            used.insert(int(icon.pixel(x, y)));
+        }
+    EXPECT_GE(used.size(), 3u);
+}
+
+} // namespace
