@@ -1,0 +1,33 @@
+#include "accessible_factory.h"
+
+#include "accessible_controls.h"
+#include "controls.h"
+
+#include <QAccessible>
+
+namespace platform {
+
+QAccessibleInterface* AccessibleControlFactory(const QString& className, QObject* object)
+{
+    // Qt asks with the most derived class first, then each base in turn, so
+    // a card image (a TImage underneath) is answered at the TImage step.
+    if (className == QLatin1String(TShape::staticMetaObject.className()))
+        if (auto* shape = qobject_cast<TShape*>(object)) return new AccessibleShape(shape);
+    if (className == QLatin1String(TImage::staticMetaObject.className()))
+        if (auto* image = qobject_cast<TImage*>(object)) return new AccessibleImage(image);
+    if (className == QLatin1String(TLabel::staticMetaObject.className()))
+        if (auto* label = qobject_cast<TLabel*>(object)) return new AccessibleLabel(label);
+    return nullptr;
+}
+
+void InstallAccessibility()
+{
+    // Qt keeps every factory it is given; give it this one once.
+    static const bool installed = [] {
+        QAccessible::installFactory(&AccessibleControlFactory);
+        return true;
+    }();
+    (void)installed;
+}
+
+} // namespace platform
