@@ -1,5 +1,6 @@
 #include "controls.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -89,8 +90,15 @@ TLabel::TLabel(const QString& caption, QWidget* parent) : QLabel(caption, parent
 
 void TLabel::SetCaption(const QString& caption)
 {
+    const QString before = text();
     setText(caption);
     if (autoSize_) adjustSize();
+    // Qt tells a screen reader nothing when the text of a label with a name
+    // of its own changes ("Cash" reading a new amount): say so here.
+    if (QAccessible::isActive() && before != caption) {
+        QAccessibleTextUpdateEvent update(this, 0, before, caption);
+        QAccessible::updateAccessibility(&update);
+    }
 }
 
 void TLabel::SetAutoSize(bool autoSize)

@@ -1,5 +1,7 @@
 #include "look.h"
 
+#include "accessible_factory.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QStyle>
@@ -9,6 +11,8 @@ namespace platform {
 
 void ApplyClassicLook(QApplication& app)
 {
+    // Before any window exists, so Qt never keeps a plainer interface for a control.
+    InstallAccessibility();
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows"))) app.setStyle(style);
