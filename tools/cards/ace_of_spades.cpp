@@ -102,8 +102,8 @@ void DrawAceOfSpades(Canvas& c)
     });
     c.Blit(star, kCx - 5, 40);
 
-    c.Spiral(kCx - 15, kBase + 7, 6, 0, 540, kBlack);
-    c.Line(kCx - 9, kBase + 7, kCx - 4, kBase + 12, kBlack);
+    c.Spiral(kCx - 17, kBase + 6, 7, 0, 600, kBlack);
+    c.Line(kCx - 10, kBase + 6, kCx - 4, kBase + 12, kBlack);
     Symmetric(c, kBase - 2, kBase + 16);
 }
 

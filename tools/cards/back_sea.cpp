@@ -5,24 +5,43 @@ namespace art::backs {
 
 void Clownfish(Canvas& c, int x, int y, bool facingRight)
 {
-    Canvas f(23, 15, kClear);
-    Shape tail(23, 15), body(23, 15), fin(23, 15);
-    tail.Poly({{0, 2}, {6, 7}, {6, 8}, {0, 13}});
-    fin.Ellipse(7, 0, 15, 6).Ellipse(8, 9, 14, 14);
-    body.Ellipse(3, 2, 22, 12);
-    fin.PaintWith(f, [](int, int) { return kRed; });
-    tail.PaintWith(f, [](int px, int) { return px < 2 ? kBlack : kRed; });
-    body.PaintWith(f, [](int px, int) {
-        // White bands behind the head, mid-body and at the tail, edged black.
-        if (px == 16 || px == 19 || px == 9 || px == 12 || px == 4 || px == 6) return kBlack;
-        if ((px > 16 && px < 19) || (px > 9 && px < 12) || px == 5) return kWhite;
+    constexpr int kW = 27, kH = 16;
+    Canvas f(kW, kH, kClear);
+    // Fins behind the body: the dorsal fin, the belly fin and the tail.
+    Shape(kW, kH).Ellipse(8, 0, 18, 6).Ellipse(10, 11, 15, 15).Paint(f, kRed);
+    Shape(kW, kH).Ellipse(0, 2, 7, 8).Ellipse(0, 7, 7, 13).Paint(f, kRed);
+    for (int j = 2; j <= 13; ++j)
+        f.Set(0, j, kBlack);
+    // The body with three white bands, each bowed towards the head and
+    // edged in black.
+    auto band = [](int px, int py, int at) {
+        const int dy = py - 7;
+        const int left = at - dy * dy / 14;
+        return px - left;
+    };
+    Shape(kW, kH).Ellipse(5, 2, 25, 13).PaintWith(f, [&](int px, int py) {
+        for (const int at : {17, 11, 5}) {
+            const int d = band(px, py, at);
+            if (d == 0 || d == 3) return kBlack;
+            if (d == 1 || d == 2) return kWhite;
+        }
         return kRed;
     });
-    f.FillRect(19, 6, 2, 2, kBlack);
-    f.Set(19, 6, kWhite);
-    Sprite s = f.Crop(0, 0, 23, 15);
-    c.Blit(s, x, y, facingRight ? Turn::kNone : Turn::kMirror);
+    // The eye and the mouth.
+    f.FillRect(21, 5, 2, 2, kBlack);
+    f.Set(21, 5, kWhite);
+    f.Set(25, 9, kBlack);
+    c.Blit(f.Crop(0, 0, kW, kH), x, y, facingRight ? Turn::kNone : Turn::kMirror);
 }
+
+namespace {
+
+void Bubble(Canvas& c, Point p)
+{
+    c.Blit(Ascii({".ff.", "f..f", "f..f", ".ff."}), p.x, p.y);
+}
+
+} // namespace
 
 void DrawConch(Canvas& c)
 {
@@ -68,36 +87,38 @@ void DrawBlueFish(Canvas& c)
 {
     c.Fill(kBlue);
     Checker(c, 0, 70, kCardWidth, 25, kBlue, kNavy);
-    // Seaweed swaying up from the bottom: tapering strands with leaves.
-    for (int i = 0; i < 6; ++i) {
-        const int x0 = 6 + i * 12, top = 56 + (i * 7) % 12;
+    // Seaweed swaying up from the bottom: broad strands with leaves.
+    for (int i = 0; i < 7; ++i) {
+        const int x0 = 3 + i * 11, top = 50 + (i * 7) % 13;
         Shape weed;
         Point last{x0, kBottom + 2};
         for (int y = kBottom; y >= top; y -= 2) {
             const Point p{x0 + 3 * Sin4096((y + i * 9) * 12) / 4096, y};
-            weed.Stroke(last.x, last.y, p.x, p.y, y > top + 16 ? 4 : 3);
-            if ((y + i * 4) % 10 == 0) weed.Ellipse(p.x + (y % 20 ? 1 : -6), p.y - 2, p.x + (y % 20 ? 6 : -1), p.y + 1);
+            weed.Stroke(last.x, last.y, p.x, p.y, y > top + 20 ? 5 : (y > top + 6 ? 4 : 3));
+            if ((y + i * 4) % 8 == 0) {
+                const bool right = (y / 8 + i) % 2 == 0;
+                weed.Ellipse(p.x + (right ? 2 : -7), p.y - 2, p.x + (right ? 7 : -2), p.y + 1);
+            }
             last = p;
         }
         weed.PaintWith(c, [i](int x, int y) { return (x + y + i) % 4 == 0 ? kLime : kGreen; });
     }
-    Clownfish(c, 6, 10, true);
-    Clownfish(c, 40, 28, false);
-    Clownfish(c, 14, 46, true);
+    Clownfish(c, 5, 8, true);
+    Clownfish(c, 38, 24, false);
+    Clownfish(c, 12, 40, true);
     for (const Point p : {Point{32, 10}, Point{35, 5}, Point{58, 20}, Point{12, 34}})
-        c.EllipseOutline(p.x, p.y, p.x + 3, p.y + 3, kWhite);
+        Bubble(c, p);
 }
 
 void DrawCyanFish(Canvas& c)
 {
     c.Fill(kAqua);
-    Checker(c, 0, 0, kCardWidth, 4, kAqua, kWhite);
     Clownfish(c, 6, 8, true);
     Clownfish(c, 42, 28, false);
     Clownfish(c, 8, 50, true);
     Clownfish(c, 40, 72, false);
     for (const Point p : {Point{34, 8}, Point{38, 3}, Point{30, 46}, Point{60, 60}, Point{16, 74}})
-        c.EllipseOutline(p.x, p.y, p.x + 3, p.y + 3, kWhite);
+        Bubble(c, p);
 }
 
 } // namespace art::backs

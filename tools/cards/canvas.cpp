@@ -51,12 +51,6 @@ Sprite Ascii(const std::vector<std::string_view>& rows, Key key)
     return MakeSprite(rows, key);
 }
 
-Sprite Recolour(Sprite s, std::uint8_t from, std::uint8_t to)
-{
-    std::replace(s.px.begin(), s.px.end(), from, to);
-    return s;
-}
-
 int Sin4096(int degrees)
 {
     int d = ((degrees % 360) + 360) % 360;
@@ -211,30 +205,6 @@ void Canvas::Spiral(int cx, int cy, int r0, int from, int turn, std::uint8_t c)
     }
 }
 
-void Canvas::FloodFill(int x, int y, std::uint8_t c)
-{
-    const std::uint8_t from = At(x, y);
-    if (from == kClear || from == c) return;
-    std::vector<Point> stack{{x, y}};
-    while (!stack.empty()) {
-        const Point p = stack.back();
-        stack.pop_back();
-        if (At(p.x, p.y) != from) continue;
-        Set(p.x, p.y, c);
-        stack.push_back({p.x + 1, p.y});
-        stack.push_back({p.x - 1, p.y});
-        stack.push_back({p.x, p.y + 1});
-        stack.push_back({p.x, p.y - 1});
-    }
-}
-
-void Canvas::Replace(int x, int y, int w, int h, std::uint8_t from, std::uint8_t to)
-{
-    for (int j = y; j < y + h; ++j)
-        for (int i = x; i < x + w; ++i)
-            if (At(i, j) == from) Set(i, j, to);
-}
-
 void Canvas::Blit(const Sprite& s, int x, int y, Turn turn)
 {
     for (int j = 0; j < s.h; ++j)
@@ -243,24 +213,6 @@ void Canvas::Blit(const Sprite& s, int x, int y, Turn turn)
             if (turn == Turn::kHalf || turn == Turn::kMirror) si = s.w - 1 - i;
             if (turn == Turn::kHalf || turn == Turn::kFlip) sj = s.h - 1 - j;
             Set(x + i, y + j, s.At(si, sj));
-        }
-}
-
-void Canvas::BlitRotated(const Sprite& s, int cx, int cy, int degrees)
-{
-    const long long co = Cos4096(degrees), si = Sin4096(degrees);
-    const int reach = (s.w + s.h) / 2 + 2;
-    for (int y = cy - reach; y <= cy + reach; ++y)
-        for (int x = cx - reach; x <= cx + reach; ++x) {
-            // Destination centre relative to (cx, cy), doubled; turned back
-            // into the sprite, whose centre is (w, h) doubled.
-            const long long dx = 2LL * (x - cx) + 1, dy = 2LL * (y - cy) + 1;
-            const long long sx = (dx * co + dy * si) + s.w * 4096LL;
-            const long long sy = (-dx * si + dy * co) + s.h * 4096LL;
-            if (sx < 0 || sy < 0) continue;
-            const long long ix = sx / 8192, iy = sy / 8192;
-            if (ix >= s.w || iy >= s.h) continue;
-            Set(x, y, s.At(int(ix), int(iy)));
         }
 }
 

@@ -52,8 +52,6 @@ using Key = std::initializer_list<std::pair<char, std::uint8_t>>;
 
 Sprite Ascii(std::initializer_list<std::string_view> rows, Key key = {});
 Sprite Ascii(const std::vector<std::string_view>& rows, Key key = {});
-// The sprite with every colour `from` replaced by `to`.
-Sprite Recolour(Sprite s, std::uint8_t from, std::uint8_t to);
 
 enum class Turn { kNone, kHalf, kMirror, kFlip };
 
@@ -89,15 +87,8 @@ public:
     // quarter pixel, starting at angle `from` (degrees, counter-clockwise
     // from the right) and turning clockwise on screen through `turn`.
     void Spiral(int cx, int cy, int r0, int from, int turn, std::uint8_t c);
-    // Four-way fill of the region of the colour at (x, y).
-    void FloodFill(int x, int y, std::uint8_t c);
-    // Replaces one colour by another inside a box.
-    void Replace(int x, int y, int w, int h, std::uint8_t from, std::uint8_t to);
 
     void Blit(const Sprite& s, int x, int y, Turn turn = Turn::kNone);
-    // Nearest-neighbour rotation of the sprite about its centre, placed so
-    // that the centre lands on the pixel corner (cx, cy).
-    void BlitRotated(const Sprite& s, int cx, int cy, int degrees);
     Sprite Crop(int x, int y, int w, int h) const;
     // Copies the top half (rows above the middle) turned half around onto the
     // bottom half, inside the box; the box must be centred on the canvas.

@@ -28,11 +28,11 @@ Scheme SchemeFor(Suit s)
     case Suit::kClubs:
         return {kBlue, kNavy, kRed, kYellow, kBlack};
     case Suit::kDiamonds:
-        return {kRed, kMaroon, kYellow, kBlue, kYellow};
+        return {kGreen, kOlive, kRed, kYellow, kYellow};
     case Suit::kHearts:
         return {kRed, kMaroon, kBlue, kYellow, kBlack};
     default:
-        return {kBlue, kNavy, kYellow, kRed, kYellow};
+        return {kPurple, kNavy, kRed, kYellow, kYellow};
     }
 }
 
@@ -103,11 +103,13 @@ void Jack(Canvas& c, const Scheme& k)
         c.Set(kCx, y + 1, kBlack);
     }
     // A plume curling back from the cap, then the beret with its band.
-    Shape()
-        .Poly({{28, 13}, {24, 9}, {19, 8}, {kInL + 1, 9}, {kInL, 15}, {16, 12}, {20, 12}, {25, 16}})
-        .Paint(c, k.second);
-    c.Line(16, 10, 20, 10, kWhite);
-    c.Line(21, 11, 26, 13, kWhite);
+    const Point plume[] = {{28, 13}, {23, 10}, {18, 10}, {15, 12}, {15, 16}, {17, 18}};
+    Shape feather;
+    for (std::size_t i = 0; i + 1 < std::size(plume); ++i)
+        feather.Stroke(plume[i].x, plume[i].y, plume[i + 1].x, plume[i + 1].y, i < 3 ? 5 : 3);
+    feather.PaintWith(c, [&](int x, int y) { return (x + y) % 3 == 0 ? k.shade : k.second; });
+    for (std::size_t i = 0; i + 1 < std::size(plume); ++i)
+        c.Line(plume[i].x, plume[i].y, plume[i + 1].x, plume[i + 1].y, kWhite);
     Shape().Ellipse(22, 8, 48, 20).Cut(0, 16, kCardWidth, 10).Paint(c, k.main);
     c.Line(31, 10, 39, 10, k.shade);
     Face(c, 15, Look::kYoung);
@@ -130,7 +132,7 @@ void Jack(Canvas& c, const Scheme& k)
 
 void Queen(Canvas& c, const Scheme& k)
 {
-    // Long hair behind the face, reaching down behind the shoulders.
+    // Hair behind the face, down to the shoulders.
     Hair(c, Shape().Ellipse(24, 12, 46, 36), k.hair);
     Body(c, k, 34);
     // Puffed sleeve tops of the second colour.
@@ -142,11 +144,16 @@ void Queen(Canvas& c, const Scheme& k)
     Shape().Poly({{29, 37}, {42, 37}, {37, kSplit + 1}, {34, kSplit + 1}}).Paint(c, k.trim);
     for (int y = 40; y <= 46; y += 2)
         c.FillRect(kCx - 1, y, 3, 1, k.second);
-    // Two long locks falling over the shoulders.
-    Hair(c, Shape().Poly({{24, 22}, {29, 22}, {29, 32}, {28, 40}, {26, kSplit + 1}, {24, 40}, {25, 32}}).Symmetric(),
+    // A short lock on her right and a long one falling over her left
+    // shoulder to the waist.
+    Hair(c, Shape().Poly({{24, 22}, {29, 22}, {29, 32}, {26, 36}, {24, 31}}), k.hair);
+    Hair(c,
+         Shape().Poly({{41, 22}, {46, 22}, {48, 31}, {49, 40}, {47, kSplit + 1}, {43, kSplit + 1}, {44, 39}, {42, 30}}),
          k.hair);
-    for (const int x : {26, 44})
-        c.Line(x, 26, x, 42, k.hair == kBlack ? kGrey : kOlive);
+    const std::uint8_t strand = k.hair == kBlack ? kGrey : kOlive;
+    c.Line(44, 26, 46, 38, strand);
+    c.Line(46, 39, 45, 46, strand);
+    c.Line(26, 25, 26, 32, strand);
     Face(c, 17, Look::kLady);
     Shape().Rect(32, 29, 7, 4).Paint(c, kWhite);
     // A square neckline edged with lace, a necklace and pendant.

@@ -100,33 +100,36 @@ void DrawCorners(Canvas& c, int rank, Suit suit)
     }
 }
 
-// Large pips for the aces, built from discs and polygons.
+// Large pips for the aces, built from discs and polygons. Coordinates of
+// the polygons are in half pixels.
 void BigHeart(Canvas& c, int cx, int cy, std::uint8_t ink)
 {
-    c.FillEllipse(cx - 12, cy - 11, cx, cy + 1, ink);
-    c.FillEllipse(cx, cy - 11, cx + 12, cy + 1, ink);
-    c.FillPolygon({{2 * cx - 23, 2 * cy - 6}, {2 * cx + 25, 2 * cy - 6}, {2 * cx + 1, 2 * cy + 28}}, ink, 2);
+    c.FillEllipse(cx - 14, cy - 14, cx, cy, ink);
+    c.FillEllipse(cx, cy - 14, cx + 14, cy, ink);
+    c.FillPolygon({{2 * cx - 27, 2 * cy - 8}, {2 * cx + 29, 2 * cy - 8}, {2 * cx + 1, 2 * cy + 32}}, ink, 2);
 }
 
 void BigDiamond(Canvas& c, int cx, int cy, std::uint8_t ink)
 {
     c.FillPolygon(
-        {{2 * cx + 1, 2 * cy - 31}, {2 * cx + 22, 2 * cy + 1}, {2 * cx + 1, 2 * cy + 33}, {2 * cx - 20, 2 * cy + 1}},
+        {{2 * cx + 1, 2 * cy - 37}, {2 * cx + 26, 2 * cy + 1}, {2 * cx + 1, 2 * cy + 39}, {2 * cx - 24, 2 * cy + 1}},
         ink, 2);
 }
 
 void BigClub(Canvas& c, int cx, int cy, std::uint8_t ink)
 {
-    c.FillEllipse(cx - 6, cy - 15, cx + 6, cy - 3, ink);
-    c.FillEllipse(cx - 13, cy - 5, cx - 1, cy + 7, ink);
-    c.FillEllipse(cx + 1, cy - 5, cx + 13, cy + 7, ink);
-    c.FillRect(cx - 3, cy - 5, 7, 8, ink);
-    c.FillPolygon(
-        {{2 * cx - 1, 2 * cy + 2}, {2 * cx + 3, 2 * cy + 2}, {2 * cx + 11, 2 * cy + 30}, {2 * cx - 9, 2 * cy + 30}},
-        ink, 2);
-    c.Set(cx - 5, cy - 12, kSilver);
-    c.Set(cx - 10, cy - 2, kSilver);
-    c.Set(cx + 4, cy - 2, kSilver);
+    c.FillEllipse(cx - 7, cy - 18, cx + 7, cy - 4, ink);
+    c.FillEllipse(cx - 15, cy - 6, cx - 1, cy + 8, ink);
+    c.FillEllipse(cx + 1, cy - 6, cx + 15, cy + 8, ink);
+    c.FillRect(cx - 4, cy - 6, 9, 9, ink);
+    // The stem flares into a foot.
+    c.FillPolygon({{2 * cx - 1, 2 * cy + 2},
+                   {2 * cx + 3, 2 * cy + 2},
+                   {2 * cx + 5, 2 * cy + 22},
+                   {2 * cx + 13, 2 * cy + 32},
+                   {2 * cx - 11, 2 * cy + 32},
+                   {2 * cx - 3, 2 * cy + 22}},
+                  ink, 2);
 }
 
 void DrawAce(Canvas& c, Suit suit)

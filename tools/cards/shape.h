@@ -71,11 +71,4 @@ private:
     Canvas m_;
 };
 
-// Vertical stripes of `colour` over every pixel of colour `over` in a box.
-inline void Stripes(Canvas& c, int x0, int y0, int x1, int y1, int step, std::uint8_t over, std::uint8_t colour)
-{
-    for (int x = x0; x <= x1; x += step)
-        c.Replace(x, y0, 1, y1 - y0 + 1, over, colour);
-}
-
 } // namespace art
