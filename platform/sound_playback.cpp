@@ -18,7 +18,7 @@ namespace {
 
 // What the sink is asked to buffer. Small enough for a prompt start, large
 // enough to ride out a busy game thread (the sink refills from its timer).
-constexpr int kBufferMs = 100;
+constexpr int kBufferMs = 150;
 // Silence fed after the sound and time waited after the last byte is
 // written, beyond the buffer: covers the server's own output latency.
 constexpr int kMarginMs = 250;

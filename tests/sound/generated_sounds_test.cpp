@@ -1,0 +1,153 @@
+// The sounds made by pelloway-make-sounds, checked by analysis.
+#include "wav_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+struct Measured {
+    platform::WavSound sound;
+    double seconds = 0;
+    double peak = 0;   // largest magnitude, full scale 1
+    double mean = 0;   // DC offset
+    double energy = 0; // sum of squares over the file, in full-scale seconds
+    double ends = 0;   // magnitude of the first and the last sample
+    double rise = 0;   // largest magnitude in the first quarter millisecond
+};
+
+std::vector<std::uint8_t> ReadBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray b = file.readAll();
+    return {b.begin(), b.end()};
+}
+
+class GeneratedSounds : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        dir_ = new QTemporaryDir;
+        ASSERT_TRUE(dir_->isValid());
+        ASSERT_EQ(QProcess::execute(QStringLiteral(PELLOWAY_MAKE_SOUNDS), {dir_->path()}), 0);
+    }
+    static void TearDownTestSuite()
+    {
+        delete dir_;
+        dir_ = nullptr;
+    }
+
+    static QString PathOf(const std::string& name) { return QDir(dir_->path()).filePath(QString::fromStdString(name)); }
+
+    static Measured Measure(const std::string& name)
+    {
+        Measured m;
+        const std::vector<std::uint8_t> bytes = ReadBytes(PathOf(name));
+        platform::WavDecodeResult decoded = platform::DecodeWav(bytes);
+        EXPECT_TRUE(decoded.Ok()) << name << ": " << decoded.error;
+        m.sound = std::move(decoded.sound);
+        const std::vector<float>& s = m.sound.samples;
+        const int rate = m.sound.format.sampleRate;
+        m.seconds = m.sound.Seconds();
+        double sum = 0;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            const double v = s[i];
+            m.peak = std::max(m.peak, std::abs(v));
+            sum += v;
+            m.energy += v * v / rate;
+            if (i < std::size_t(rate / 4000)) m.rise = std::max(m.rise, std::abs(v));
+        }
+        m.mean = s.empty() ? 0 : sum / double(s.size());
+        if (!s.empty()) m.ends = std::max(std::abs(s.front()), std::abs(s.back()));
+        return m;
+    }
+
+    static QTemporaryDir* dir_;
+};
+
+QTemporaryDir* GeneratedSounds::dir_ = nullptr;
+
+// FNV-1a of all eight files in the order of kSounds.
+constexpr std::uint64_t kSoundsDigest = 0xef70b6b9ddbc8f63ull;
+
+struct Expectation {
+    const char* name;
+    double minSeconds;
+    double maxSeconds;
+};
+
+constexpr Expectation kSounds[] = {
+    {"shuffle.wav", 0.8, 1.2}, {"win1.wav", 0.3, 0.5}, {"win2.wav", 0.4, 1.0}, {"win3.wav", 0.5, 1.2},
+    {"win4.wav", 0.8, 1.6},    {"win5.wav", 1.0, 2.0}, {"win6.wav", 1.6, 2.4}, {"default.wav", 0.2, 0.4},
+};
+
+TEST_F(GeneratedSounds, AreShortClean16BitMonoPcm)
+{
+    for (const Expectation& e : kSounds) {
+        SCOPED_TRACE(e.name);
+        const Measured m = Measure(e.name);
+        const platform::WavFormat& f = m.sound.format;
+        EXPECT_EQ(f.encoding, platform::WavEncoding::PcmInteger);
+        EXPECT_FALSE(f.extensible);
+        EXPECT_EQ(f.bitsPerSample, 16);
+        EXPECT_EQ(f.channels, 1);
+        EXPECT_TRUE(f.sampleRate == 22050 || f.sampleRate == 44100) << f.sampleRate;
+        EXPECT_GE(m.seconds, e.minSeconds);
+        EXPECT_LE(m.seconds, e.maxSeconds);
+        // Loud enough to hear, at most about -1 dBFS, no offset, and no click
+        // at either end: silence at the ends and a ramp rather than a jump.
+        EXPECT_GT(m.peak, 0.3);
+        EXPECT_LE(m.peak, 0.891);
+        EXPECT_LT(std::abs(m.mean), 0.001);
+        EXPECT_LT(m.ends, 0.001);
+        EXPECT_LT(m.rise, m.peak / 4);
+    }
+}
+
+// Better hands get longer, louder and fuller sounds.
+TEST_F(GeneratedSounds, WinSoundsGrowInExcitement)
+{
+    Measured previous = Measure("win1.wav");
+    for (const char* name : {"win2.wav", "win3.wav", "win4.wav", "win5.wav", "win6.wav"}) {
+        SCOPED_TRACE(name);
+        const Measured m = Measure(name);
+        EXPECT_GT(m.seconds, previous.seconds);
+        EXPECT_GT(m.peak, previous.peak);
+        EXPECT_GT(m.energy, previous.energy);
+        previous = m;
+    }
+}
+
+// Integer synthesis: the same bytes on every run and every machine. When the
+// sounds are changed on purpose, print the new digest and update it here.
+TEST_F(GeneratedSounds, AreByteIdenticalEverywhere)
+{
+    QTemporaryDir again;
+    ASSERT_TRUE(again.isValid());
+    ASSERT_EQ(QProcess::execute(QStringLiteral(PELLOWAY_MAKE_SOUNDS), {again.path()}), 0);
+    std::uint64_t digest = 1469598103934665603ull;
+    for (const Expectation& e : kSounds) {
+        const std::vector<std::uint8_t> bytes = ReadBytes(PathOf(e.name));
+        EXPECT_EQ(bytes, ReadBytes(QDir(again.path()).filePath(QString::fromLatin1(e.name)))) << e.name;
+        for (std::uint8_t b : bytes)
+            digest = (digest ^ b) * 1099511628211ull;
+    }
+    EXPECT_EQ(digest, kSoundsDigest) << "digest 0x" << std::hex << digest;
+}
+
+// The default sound compiled into the program is the generated one.
+TEST_F(GeneratedSounds, DefaultSoundIsBuiltIn)
+{
+    const std::vector<std::uint8_t> builtIn = ReadBytes(QStringLiteral(":/sounds/default.wav"));
+    ASSERT_FALSE(builtIn.empty());
+    EXPECT_EQ(builtIn, ReadBytes(PathOf("default.wav")));
+}
+
+} // namespace

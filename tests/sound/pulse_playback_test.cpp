@@ -1,0 +1,290 @@
+// WavSoundPlayer through a real PulseAudio server: a private headless server
+// with a null sink, whose monitor is recorded and analysed. Proves that every
+// sound is heard whole (QSoundEffect loses the last 100-180 ms) and that a new
+// sound silences the old one. Also prints the delay from PlayAsync to sound.
+#include "pulse_server.h"
+#include "signal_analysis.h"
+#include "sound_playback.h"
+#include "sound_player.h"
+#include "wav_builder.h"
+#include "wav_file.h"
+
+#include <QAudioDevice>
+#include <QAudioSource>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMediaDevices>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace soundtest;
+
+namespace {
+
+PulseServer* server = nullptr;
+QString serverProblem;
+
+constexpr int kRate = 44100;
+// Tolerance for lengths measured in the recording: a few milliseconds.
+constexpr double kToleranceMs = 6;
+
+class PulsePlayback : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!server) GTEST_SKIP() << "no PulseAudio server for the test: " << serverProblem.toStdString();
+        ASSERT_TRUE(dir_.isValid());
+    }
+
+    void WriteSound(const char* name, const Bytes& bytes)
+    {
+        QFile file(QDir(dir_.path()).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    }
+
+    // Records the null sink while `play` runs, then for `afterMs` more.
+    Recording Record(const std::function<void()>& play, int afterMs)
+    {
+        const QString path = QDir(dir_.path()).filePath(QStringLiteral("recording.wav"));
+        MonitorRecorder recorder(*server, path);
+        EXPECT_TRUE(recorder.Start()) << "parecord did not start";
+        QTest::qWait(2500); // the recording runs well before the sound
+        play();
+        QTest::qWait(afterMs);
+        EXPECT_TRUE(recorder.Stop()) << "parecord did not end cleanly";
+
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        platform::WavDecodeResult decoded = platform::DecodeWav(
+            std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())));
+        EXPECT_TRUE(decoded.Ok()) << decoded.error;
+        EXPECT_EQ(decoded.sound.format.channels, 1);
+        return {std::move(decoded.sound.samples), decoded.sound.format.sampleRate};
+    }
+
+    QTemporaryDir dir_;
+};
+
+std::string Describe(const Recording& r, const std::vector<Span>& spans);
+
+// Spans of sound at a tenth of the recording's peak, bridging zero crossings.
+std::vector<Span> Audible(const Recording& r)
+{
+    const std::vector<Span> spans = AudibleSpans(r, Peak(r) / 10, std::size_t(r.rate / 500));
+    std::printf("recorded %.1f ms, audible:%s\n", r.Ms(r.samples.size()), Describe(r, spans).c_str());
+    return spans;
+}
+
+std::string Describe(const Recording& r, const std::vector<Span>& spans)
+{
+    std::string text;
+    for (const Span& s : spans) {
+        char line[80];
+        std::snprintf(line, sizeof line, " [%.1f ms, %.1f ms)", r.Ms(s.begin), r.Ms(s.end));
+        text += line;
+    }
+    return text;
+}
+
+// 800 ms at 440 Hz, then a final 200 ms at 1320 Hz: the part QSoundEffect loses.
+TEST_F(PulsePlayback, WholeSoundIsHeardIncludingItsLastMoments)
+{
+    WriteSound("tone.wav", ToneWav({{440, 0.8}, {1320, 0.2}}, kRate));
+    platform::WavSoundPlayer player({dir_.path()});
+    ASSERT_TRUE(player.HasAudioOutput());
+
+    const Recording r = Record([&] { player.PlayAsync(QStringLiteral("tone.wav")); }, 3000);
+    ASSERT_GT(Peak(r), 0.1f) << "nothing was heard";
+    const std::vector<Span> spans = Audible(r);
+    ASSERT_FALSE(spans.empty());
+    const std::size_t begin = spans.front().begin;
+    const std::size_t end = spans.back().end;
+    // Gaps would mean the server ran dry (a loaded machine); the sound is
+    // still whole if the audible parts add up to it.
+    EXPECT_NEAR(r.Ms(TotalLength(spans)), 1000, kToleranceMs) << "audible:" << Describe(r, spans);
+
+    // The change of tone is where a short window's centre turns to 1320 Hz.
+    const std::size_t window = std::size_t(r.rate / 200);
+    const std::size_t high = FirstDominant(r, begin, window, 1320, 440, 10) + window / 2;
+    ASSERT_LT(high, end) << "the final 1320 Hz part is missing";
+    EXPECT_NEAR(r.Ms(end - high), 200, kToleranceMs) << "audible:" << Describe(r, spans);
+    EXPECT_NEAR(r.Ms(high - begin), 800, kToleranceMs) << "audible:" << Describe(r, spans);
+    // The very last milliseconds are the high tone at full strength.
+    EXPECT_GT(ToneAmplitude(r, end - 3 * window, 2 * window, 1320), 0.7 * Peak(r));
+    // Seconds after the end, the player has closed its stream and let go of
+    // everything it used for playing (no timers left behind).
+    EXPECT_EQ(server->PlaybackStreams(), 0);
+    EXPECT_TRUE(qApp->findChildren<platform::SoundPlayback*>().isEmpty());
+    std::printf("heard %.1f ms in all: %.1f ms at 440 Hz, then %.1f ms at 1320 Hz\n", r.Ms(TotalLength(spans)),
+                r.Ms(high - begin), r.Ms(end - high));
+}
+
+// A long tone replaced after a second by a short one: the long one must stop
+// at once and the short one play whole.
+TEST_F(PulsePlayback, NewSoundSilencesTheOldOne)
+{
+    WriteSound("long.wav", ToneWav({{440, 4.0}}, kRate));
+    WriteSound("short.wav", ToneWav({{880, 0.5}}, kRate));
+    platform::WavSoundPlayer player({dir_.path()});
+
+    const Recording r = Record(
+        [&] {
+            player.PlayAsync(QStringLiteral("long.wav"));
+            QTest::qWait(1000);
+            player.PlayAsync(QStringLiteral("short.wav"));
+        },
+        3000);
+    const std::vector<Span> spans = Audible(r);
+    ASSERT_FALSE(spans.empty()) << "nothing was heard";
+    // Long windows tell 440 from 880 Hz cleanly; the new sound begins at the
+    // first audible sample of the first window where 880 Hz rules (the old
+    // sound has stopped before the new stream starts).
+    const std::size_t window = std::size_t(r.rate / 50);
+    const std::size_t found = FirstDominant(r, spans.front().begin, window, 880, 440, 10);
+    ASSERT_LT(found, r.samples.size()) << "the second sound was not heard";
+    std::size_t second = found;
+    for (const Span& s : spans) {
+        if (s.end > found) {
+            second = std::max(s.begin, found);
+            break;
+        }
+    }
+
+    EXPECT_GT(r.Ms(second - spans.front().begin), 200) << "the first sound did not play";
+    EXPECT_LT(r.Ms(second - spans.front().begin), 3500) << "the first sound was not cut short";
+    double oldAfterNew = 0;
+    for (std::size_t i = second; i + window <= r.samples.size(); i += window)
+        oldAfterNew = std::max(oldAfterNew, ToneAmplitude(r, i, window, 440));
+    EXPECT_LT(oldAfterNew, 0.02 * Peak(r)) << "the first sound went on under the second";
+    EXPECT_NEAR(r.Ms(spans.back().end - second), 500, kToleranceMs) << "audible:" << Describe(r, spans);
+}
+
+// Files of every supported layout, one after another: each one heard whole.
+TEST_F(PulsePlayback, EveryKindOfFileIsHeardWhole)
+{
+    struct Kind {
+        const char* name;
+        FmtSpec spec;
+    };
+    auto spec = [](std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits,
+                   std::uint16_t subFormat = 1, std::uint16_t validBits = 0) {
+        FmtSpec f;
+        f.tag = tag;
+        f.channels = channels;
+        f.rate = rate;
+        f.bits = bits;
+        f.subFormat = subFormat;
+        f.validBits = validBits;
+        return f;
+    };
+    const std::vector<Kind> kinds = {
+        {"pcm8.wav", spec(1, 1, 11025, 8)},
+        {"pcm16.wav", spec(1, 2, 48000, 16)},
+        {"pcm24.wav", spec(1, 2, 96000, 24)},
+        {"pcm32.wav", spec(1, 1, 22050, 32)},
+        {"float.wav", spec(3, 1, 44100, 32)},
+        {"ext24in32six.wav", spec(0xFFFE, 6, 48000, 32, 1, 24)},
+        {"extfloat.wav", spec(0xFFFE, 2, 32000, 32, 3)},
+    };
+    for (const Kind& k : kinds)
+        WriteSound(k.name, ToneWavAs(k.spec, 0.3, 700));
+    platform::WavSoundPlayer player({dir_.path()});
+
+    const Recording r = Record(
+        [&] {
+            for (const Kind& k : kinds) {
+                player.PlayAsync(QString::fromLatin1(k.name));
+                QTest::qWait(1000);
+            }
+        },
+        2000);
+    const std::vector<Span> spans = Audible(r);
+    ASSERT_EQ(spans.size(), kinds.size()) << "audible:" << Describe(r, spans);
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        EXPECT_NEAR(r.Ms(spans[i].Length()), 300, kToleranceMs) << kinds[i].name;
+        EXPECT_GT(ToneAmplitude(r, spans[i].begin, spans[i].Length(), 700), 0.8 * Peak(r)) << kinds[i].name;
+    }
+}
+
+// Not a pass/fail check: prints how long a sound takes from PlayAsync to the
+// sink, seen through an in-process capture of the monitor (which adds its
+// own few milliseconds).
+TEST_F(PulsePlayback, ReportsLatencyFromPlayToSound)
+{
+    WriteSound("blip.wav", ToneWav({{1000, 0.15}}, kRate));
+    platform::WavSoundPlayer player({dir_.path()});
+
+    QAudioDevice monitor;
+    for (const QAudioDevice& d : QMediaDevices::audioInputs())
+        if (d.id() == QByteArrayLiteral("capture")) monitor = d;
+    ASSERT_FALSE(monitor.isNull()) << "the source carrying the null sink's monitor is not listed";
+    QAudioFormat format;
+    format.setSampleRate(kRate);
+    format.setChannelCount(1);
+    format.setSampleFormat(QAudioFormat::Int16);
+    QAudioSource source(monitor, format);
+    source.setBufferSize(format.bytesForDuration(10000));
+    QByteArray captured;
+    QIODevice* io = source.start();
+    ASSERT_NE(io, nullptr);
+    QObject::connect(io, &QIODevice::readyRead, io, [&] { captured += io->readAll(); });
+    QTest::qWait(1000);
+
+    std::vector<double> latencies;
+    for (int round = 0; round < 9; ++round) {
+        captured += io->readAll();
+        const qsizetype start = captured.size() / 2;
+        player.PlayAsync(QStringLiteral("blip.wav"));
+        QTest::qWait(900);
+        captured += io->readAll();
+        const auto* samples = reinterpret_cast<const std::int16_t*>(captured.constData());
+        for (qsizetype i = start; i < captured.size() / 2; ++i) {
+            if (std::abs(samples[i]) > 1600) {
+                latencies.push_back(1000.0 * double(i - start) / kRate);
+                break;
+            }
+        }
+    }
+    source.stop();
+    ASSERT_FALSE(latencies.empty()) << "no onset was captured";
+    std::string all;
+    for (double ms : latencies)
+        all += " " + std::to_string(int(ms + 0.5));
+    std::sort(latencies.begin(), latencies.end());
+    const double median = latencies[latencies.size() / 2];
+    std::printf("PlayAsync to sound at the sink, ms:%s; median %.1f ms\n", all.c_str(), median);
+    RecordProperty("latency_median_ms", std::to_string(median));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    // Qt's audio connects to the server named here when first used.
+    PulseServer pulse;
+    if (pulse.Start()) {
+        server = &pulse;
+        qputenv("PULSE_SERVER", pulse.Address().toLocal8Bit());
+        qputenv("PULSE_COOKIE", QDir(pulse.Dir()).filePath(QStringLiteral(".config/pulse/cookie")).toLocal8Bit());
+    } else {
+        serverProblem = pulse.Problem();
+    }
+    int result = 0;
+    {
+        QGuiApplication app(argc, argv);
+        result = RUN_ALL_TESTS();
+    }
+    server = nullptr;
+    return result;
+}

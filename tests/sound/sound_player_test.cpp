@@ -1,0 +1,169 @@
+#include "sound_player.h"
+#include "wav_builder.h"
+#include "wav_file.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using platform::WavSoundPlayer;
+using namespace soundtest;
+
+namespace {
+
+// The player with its audio end replaced by a log of what it was asked to do.
+class LoggingPlayer : public WavSoundPlayer {
+public:
+    using WavSoundPlayer::WavSoundPlayer;
+
+    struct Started {
+        QString source;
+        int sampleRate = 0;
+        int channels = 0;
+        std::size_t frames = 0;
+    };
+    std::vector<std::string> log; // "stop" and "start"
+    std::vector<Started> started;
+
+protected:
+    void StartPlayback(const QString& source, const platform::WavSound& sound) override
+    {
+        log.push_back("start");
+        started.push_back({source, sound.format.sampleRate, sound.format.channels, sound.Frames()});
+    }
+    void StopPlayback() override { log.push_back("stop"); }
+};
+
+void WriteFile(const QString& path, const Bytes& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+}
+
+// A tiny valid sound whose length tells the copies apart.
+Bytes SoundOfFrames(int frames)
+{
+    return Wav(FmtSpec{}, Int16Samples(std::vector<int>(std::size_t(frames), 1000)));
+}
+
+class SoundPlayerTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(first_.isValid() && second_.isValid());
+        firstDir_ = first_.path();
+        secondDir_ = second_.path();
+    }
+
+    QString Path(const QString& dir, const char* name) const { return QDir(dir).filePath(QString::fromLatin1(name)); }
+
+    QTemporaryDir first_;
+    QTemporaryDir second_;
+    QString firstDir_;
+    QString secondDir_;
+};
+
+TEST_F(SoundPlayerTest, EarlierDirectoryWins)
+{
+    WriteFile(Path(firstDir_, "win1.wav"), SoundOfFrames(10));
+    WriteFile(Path(secondDir_, "win1.wav"), SoundOfFrames(20));
+    WriteFile(Path(secondDir_, "win2.wav"), SoundOfFrames(30));
+    LoggingPlayer player({firstDir_, secondDir_});
+
+    player.PlayAsync(QStringLiteral("win1.wav"));
+    player.PlayAsync(QStringLiteral("win2.wav"));
+
+    ASSERT_EQ(player.started.size(), 2u);
+    EXPECT_EQ(player.started[0].source, Path(firstDir_, "win1.wav"));
+    EXPECT_EQ(player.started[0].frames, 10u);
+    EXPECT_EQ(player.started[1].source, Path(secondDir_, "win2.wav"));
+    EXPECT_EQ(player.started[1].frames, 30u);
+}
+
+// The game's own player: the current directory, then the executable's.
+TEST_F(SoundPlayerTest, CurrentDirectoryBeforeExecutableDirectory)
+{
+    const QString exeDir = QCoreApplication::applicationDirPath();
+    const QString name = QStringLiteral("lookup-%1.wav").arg(QCoreApplication::applicationPid());
+    const QString besideExe = QDir(exeDir).filePath(name);
+    WriteFile(besideExe, SoundOfFrames(40));
+    const QString oldCurrent = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(firstDir_));
+    LoggingPlayer player;
+
+    player.PlayAsync(name);
+    WriteFile(Path(firstDir_, name.toLatin1().constData()), SoundOfFrames(50));
+    player.PlayAsync(name);
+
+    QDir::setCurrent(oldCurrent);
+    QFile::remove(besideExe);
+    ASSERT_EQ(player.started.size(), 2u);
+    EXPECT_EQ(QFileInfo(player.started[0].source).absoluteFilePath(), QFileInfo(besideExe).absoluteFilePath());
+    EXPECT_EQ(player.started[0].frames, 40u);
+    EXPECT_EQ(player.started[1].frames, 50u);
+}
+
+TEST_F(SoundPlayerTest, NamesWithDirectoriesAreMissing)
+{
+    // Files exist at every place the names could reach.
+    ASSERT_TRUE(QDir(firstDir_).mkdir(QStringLiteral("sub")));
+    WriteFile(Path(firstDir_, "sub/x.wav"), SoundOfFrames(10));
+    WriteFile(Path(firstDir_, "x.wav"), SoundOfFrames(10));
+    const QString sub = QDir(firstDir_).filePath(QStringLiteral("sub"));
+    LoggingPlayer player({sub});
+    ASSERT_FALSE(player.FindFile(QStringLiteral("x.wav")).isEmpty());
+
+    for (const QString& name : {QStringLiteral("../x.wav"), QStringLiteral("sub/x.wav"), QStringLiteral("sub\\x.wav"),
+                                Path(firstDir_, "x.wav"), QStringLiteral(".."), QStringLiteral("")}) {
+        player.PlayAsync(name);
+        EXPECT_TRUE(player.FindFile(name).isEmpty()) << name.toStdString();
+        EXPECT_EQ(player.started.back().source, QString::fromLatin1(WavSoundPlayer::kDefaultSound))
+            << name.toStdString();
+    }
+}
+
+TEST_F(SoundPlayerTest, UnplayableFilesPlayTheBuiltInSound)
+{
+    const Bytes good = SoundOfFrames(100);
+    FmtSpec adpcm;
+    adpcm.tag = 2;
+    adpcm.bits = 4;
+    const std::vector<std::pair<const char*, Bytes>> broken = {
+        {"empty.wav", {}},
+        {"text.wav", {'h', 'e', 'l', 'l', 'o'}},
+        {"truncated.wav", Bytes(good.begin(), good.begin() + 60)},
+        {"adpcm.wav", Wav(adpcm, {1, 2, 3, 4})},
+    };
+    for (const auto& [name, bytes] : broken)
+        WriteFile(Path(firstDir_, name), bytes);
+    LoggingPlayer player({firstDir_});
+
+    for (const char* name : {"missing.wav", "empty.wav", "text.wav", "truncated.wav", "adpcm.wav"}) {
+        player.PlayAsync(QString::fromLatin1(name));
+        ASSERT_FALSE(player.started.empty());
+        const LoggingPlayer::Started& s = player.started.back();
+        EXPECT_EQ(s.source, QString::fromLatin1(WavSoundPlayer::kDefaultSound)) << name;
+        // The built-in sound itself: the generated mono ding of about 0.3 s.
+        EXPECT_EQ(s.channels, 1) << name;
+        EXPECT_GT(s.frames, std::size_t(s.sampleRate) / 5) << name;
+        EXPECT_LT(s.frames, std::size_t(s.sampleRate) / 2) << name;
+    }
+}
+
+TEST_F(SoundPlayerTest, EachSoundStopsTheOneBefore)
+{
+    WriteFile(Path(firstDir_, "a.wav"), SoundOfFrames(10));
+    LoggingPlayer player({firstDir_});
+
+    player.PlayAsync(QStringLiteral("a.wav"));
+    player.PlayAsync(QStringLiteral("missing.wav"));
+    player.PlayAsync(QStringLiteral("a.wav"));
+
+    EXPECT_EQ(player.log, (std::vector<std::string>{"stop", "start", "stop", "start", "stop", "start"}));
+}
+
+} // namespace
