@@ -1,0 +1,57 @@
+#pragma once
+
+// The figures every benchmark program prints: rows of one Markdown table
+// (scripts/bench prints its header), and the helpers that make them.
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+inline double Median(std::vector<double> values)
+{
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+inline std::string Format(const char* format, double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+inline std::string Ratio(double game, double baseline)
+{
+    return baseline > 0 ? Format("%.2f×", game / baseline) : std::string("—");
+}
+
+// Whether a figure is within its goal: "yes", "no", or "—" without a goal.
+enum class Met { Yes, No, NoGoal };
+inline Met MetIf(bool condition)
+{
+    return condition ? Met::Yes : Met::No;
+}
+
+// | figure | game | baseline | ratio | goal | met |
+inline void PrintRow(const std::string& figure, const std::string& game, const std::string& baseline,
+                     const std::string& ratio, const std::string& goal, Met met)
+{
+    const char* mark = met == Met::Yes ? "yes" : met == Met::No ? "**no**" : "—";
+    std::printf("| %s | %s | %s | %s | %s | %s |\n", figure.c_str(), game.c_str(), baseline.c_str(), ratio.c_str(),
+                goal.c_str(), mark);
+    std::fflush(stdout);
+}
+
+// A line under the table that explains a figure.
+inline void PrintNote(const std::string& note)
+{
+    std::printf("NOTE %s\n", note.c_str());
+    std::fflush(stdout);
+}
+
+} // namespace bench

@@ -1,0 +1,29 @@
+// The game started exactly as main.cpp and RunPelloway start it (the look,
+// the icon, the five forms on the player's own store, the table shown), with
+// the start-up probe watching the table. Kept apart from the game so that
+// the game itself never prints anything.
+#include "look.h"
+#include "main_form.h"
+#include "probe.h"
+#include "program.h"
+
+#include <QApplication>
+#include <QIcon>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("pelloway"));
+    bench::MarkStartupStep("application");
+    platform::ApplyClassicLook(app);
+    app.setWindowIcon(QIcon(QStringLiteral(":/icons/icon.png")));
+    bench::MarkStartupStep("look");
+    CreateForms();
+    bench::MarkStartupStep("forms");
+    bench::StartupProbe::InstallFromEnvironment(FormMain);
+    FormMain->show();
+    bench::MarkStartupStep("show");
+    const int result = app.exec();
+    DestroyForms();
+    return result;
+}
