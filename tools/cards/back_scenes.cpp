@@ -103,7 +103,8 @@ void DrawBeach(Canvas& c)
         .Paint(c, kYellow, kWhite);
     Scatter dots(7);
     for (int i = 0; i < 60; ++i) {
-        const int x = dots.Next(kCardWidth), y = 62 + dots.Next(32);
+        const int x = dots.Next(kCardWidth);
+        const int y = 62 + dots.Next(32);
         if (c.At(x, y) == kYellow) c.Set(x, y, kOlive);
     }
     // The palm's shadow, then its curved trunk in stacked rings.
@@ -153,8 +154,12 @@ void DrawCastle(Canvas& c)
     c.Fill(kNavy);
     // Stars.
     Scatter stars(11);
-    for (int i = 0; i < 40; ++i)
-        c.Set(stars.Next(kCardWidth), stars.Next(60), i % 4 ? kWhite : kYellow);
+    for (int i = 0; i < 40; ++i) {
+        // One draw per statement, so the order of the two is fixed.
+        const int x = stars.Next(kCardWidth);
+        const int y = stars.Next(60);
+        c.Set(x, y, i % 4 ? kWhite : kYellow);
+    }
     // The full moon with grey seas.
     c.FillEllipse(40, 6, 62, 28, kWhite);
     c.FillEllipse(44, 12, 50, 17, kSilver);
