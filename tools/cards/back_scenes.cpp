@@ -162,9 +162,10 @@ void DrawCastle(Canvas& c)
     }
     // The full moon with grey seas.
     c.FillEllipse(40, 6, 62, 28, kWhite);
-    c.FillEllipse(44, 12, 50, 17, kSilver);
-    c.FillEllipse(52, 18, 57, 24, kSilver);
-    c.FillEllipse(51, 9, 54, 12, kSilver);
+    c.FillEllipse(43, 13, 48, 17, kSilver);
+    c.FillEllipse(46, 16, 50, 19, kSilver);
+    c.FillEllipse(52, 20, 57, 24, kSilver);
+    c.FillEllipse(53, 9, 56, 11, kSilver);
     // Wisps of cloud drifting across.
     for (const Point p : {Point{30, 20}, Point{2, 34}, Point{44, 40}, Point{8, 10}}) {
         c.FillRect(p.x, p.y, 22, 1, kSilver);
@@ -172,8 +173,9 @@ void DrawCastle(Canvas& c)
         c.FillRect(p.x + 10, p.y - 1, 8, 1, kGrey);
     }
     // Bats.
-    const Sprite bat = Ascii({"0.......0", "00.0.0.00", "000000000", ".0000000.", "..0...0.."});
-    for (const Point p : {Point{45, 14}, Point{14, 22}, Point{28, 8}, Point{56, 32}})
+    const Sprite bat =
+        Ascii({"0.........0", "00..0.0..00", "000.000.000", "00000000000", ".000000000.", "..00...00.."});
+    for (const Point p : {Point{45, 14}, Point{3, 15}, Point{19, 6}, Point{29, 13}})
         c.Blit(bat, p.x, p.y);
     // A dark hill.
     c.FillEllipse(-30, 52, 100, 150, kGreen);
