@@ -229,7 +229,9 @@ void TFormMain::BindHandlers()
         {mnuRobot, &TFormMain::mnuRobotClick},     {Contents1, &TFormMain::Contents1Click},
         {About1, &TFormMain::About1Click},
     };
-    for (const auto& [action, handler] : commands) {
+    for (const auto& command : commands) {
+        QAction* const action = command.first;
+        const auto handler = command.second;
         if (action == mnuExit) {
             // "&Exit" is never ignored; during a dance the close waits for
             // the dance's end.
