@@ -296,7 +296,7 @@ void IdleFigures(const Program& game, const Program& baseline, const fs::path& s
     count("timer events (all objects of the main thread)", "idle_timer_events", true);
     count("wake-ups of the main thread (voluntary context switches)", "idle_main_voluntary_switches", true);
     count("events delivered in the main thread", "idle_events", false);
-    count("voluntary context switches of the other threads", "idle_process_voluntary_switches", false);
+    count("voluntary context switches of the other threads", "idle_other_voluntary_switches", false);
     const double gameCpu = Number(*gameReply, "idle_cpu_ns") / 1e6,
                  baseCpu = Number(*baselineReply, "idle_cpu_ns") / 1e6;
     bench::PrintRow(during + "CPU time of the process", bench::Format("%.2f ms", gameCpu),

@@ -167,7 +167,7 @@ void StartupProbe::StartIdle()
     const QString mainStatus = QStringLiteral("/proc/self/task/%1/status").arg(gettid());
     monitor_ = std::thread([this, mainStatus] {
         std::this_thread::sleep_for(kMonitorLeadIn);
-        const auto otherThreadsSwitches = [] {
+        const auto switchesLessThisThread = [] {
             rusage process{}, self{};
             getrusage(RUSAGE_SELF, &process);
             getrusage(RUSAGE_THREAD, &self);
@@ -175,7 +175,7 @@ void StartupProbe::StartIdle()
         };
         const long long mainVoluntary0 = StatusField(mainStatus, "voluntary_ctxt_switches");
         const long long mainInvoluntary0 = StatusField(mainStatus, "nonvoluntary_ctxt_switches");
-        const auto [voluntary0, involuntary0] = otherThreadsSwitches();
+        const auto [voluntary0, involuntary0] = switchesLessThisThread();
         const std::int64_t cpu0 = ProcessCpuNs();
         idle.measuring = true;
         std::this_thread::sleep_for(std::chrono::seconds(idleSeconds_));
@@ -183,14 +183,15 @@ void StartupProbe::StartIdle()
         const std::int64_t cpu1 = ProcessCpuNs();
         const long long mainVoluntary1 = StatusField(mainStatus, "voluntary_ctxt_switches");
         const long long mainInvoluntary1 = StatusField(mainStatus, "nonvoluntary_ctxt_switches");
-        const auto [voluntary1, involuntary1] = otherThreadsSwitches();
+        const auto [voluntary1, involuntary1] = switchesLessThisThread();
         Report("idle_seconds", idleSeconds_);
         Report("idle_timer_events", idle.timerEvents);
         Report("idle_events", idle.events);
         Report("idle_main_voluntary_switches", mainVoluntary1 - mainVoluntary0);
         Report("idle_main_involuntary_switches", mainInvoluntary1 - mainInvoluntary0);
-        Report("idle_process_voluntary_switches", voluntary1 - voluntary0);
-        Report("idle_process_involuntary_switches", involuntary1 - involuntary0);
+        // The process's switches less the main thread's and this thread's.
+        Report("idle_other_voluntary_switches", voluntary1 - voluntary0 - (mainVoluntary1 - mainVoluntary0));
+        Report("idle_other_involuntary_switches", involuntary1 - involuntary0 - (mainInvoluntary1 - mainInvoluntary0));
         Report("idle_cpu_ns", cpu1 - cpu0);
         Report("idle_other_threads", ThreadCount() - 2); // not the main thread, not this one
         QMetaObject::invokeMethod(
