@@ -80,8 +80,13 @@ void TFormMain::mnuCashOutClick(QObject*)
                     &TFormMain::Score4To5, &TFormMain::Score5To6, &TFormMain::Score6To7,
                     &TFormMain::Score7To8, &TFormMain::Score8To9, &TFormMain::Score9To10};
                 // Bottom first, so no entry is overwritten before it is copied.
-                for (int k = 9; k >= storedPlace; --k)
-                    (this->*moves[k - 1])();
+                // The move is taken out of the array before the call: GCC 12
+                // miscompiles "(this->*moves[i])()" under -fsanitize=bounds
+                // (the index is read again after the check, from garbage).
+                for (int k = 9; k >= storedPlace; --k) {
+                    const auto move = moves[k - 1];
+                    (this->*move)();
+                }
                 scores.WriteScore(storedPlace, store::FormatScoreEntry(name, Cash));
             }
             change.Commit();
