@@ -16,8 +16,9 @@
 namespace platform {
 namespace {
 
-// What the sink is asked to buffer. Small enough for a prompt start, large
-// enough to ride out a busy game thread (the sink refills from its timer).
+// What the sink is asked to buffer. The server sizes the device's latency
+// to it, so it stays small; large enough to ride out a busy game thread
+// (the sink refills from a timer on that thread).
 constexpr int kBufferMs = 150;
 // Silence fed after the sound and time waited after the last byte is
 // written, beyond the buffer: covers the server's own output latency.

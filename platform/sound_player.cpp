@@ -21,7 +21,7 @@ bool LoadWav(const QString& path, WavSound& sound)
     const QByteArray bytes = file.readAll();
     WavDecodeResult decoded =
         DecodeWav(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())));
-    if (!decoded.Ok()) return false;
+    if (!decoded.Ok() || decoded.sound.Seconds() > WavSoundPlayer::kMaxSeconds) return false;
     sound = std::move(decoded.sound);
     return true;
 }
@@ -88,7 +88,8 @@ void WavSoundPlayer::StartPlayback(const QString&, const WavSound& sound)
     auto* playback = new SoundPlayback(QCoreApplication::instance());
     QObject::connect(playback, &SoundPlayback::Finished, playback, &QObject::deleteLater);
     if (!playback->Start(sound)) {
-        delete playback;
+        // Not deleted here: a sink's destructor runs the event loop.
+        playback->deleteLater();
         return;
     }
     playback_ = playback;

@@ -18,8 +18,10 @@ class WavSoundPlayer : public SoundOutput {
 public:
     // The sound built into the program, played for missing or broken files.
     static constexpr const char* kDefaultSound = ":/sounds/default.wav";
-    // Larger files are not loaded; the game's sounds are a few seconds long.
+    // Larger or longer files count as unplayable; the game's sounds last a
+    // few seconds, and a conversion must not run out of memory.
     static constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
+    static constexpr double kMaxSeconds = 300;
 
     // Looks sounds up in the current directory, then beside the executable.
     WavSoundPlayer();

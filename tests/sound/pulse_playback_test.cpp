@@ -122,7 +122,7 @@ TEST_F(PulsePlayback, WholeSoundIsHeardIncludingItsLastMoments)
     // Seconds after the end, the player has closed its stream and let go of
     // everything it used for playing (no timers left behind).
     EXPECT_EQ(server->PlaybackStreams(), 0);
-    EXPECT_TRUE(qApp->findChildren<platform::SoundPlayback*>().isEmpty());
+    EXPECT_TRUE(QCoreApplication::instance()->findChildren<platform::SoundPlayback*>().isEmpty());
     std::printf("heard %.1f ms in all: %.1f ms at 440 Hz, then %.1f ms at 1320 Hz\n", r.Ms(TotalLength(spans)),
                 r.Ms(high - begin), r.Ms(end - high));
 }

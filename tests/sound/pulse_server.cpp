@@ -6,6 +6,9 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 namespace soundtest {
 namespace {
 
@@ -24,6 +27,13 @@ bool RunPactl(const QString& address, const QStringList& args, QByteArray* outpu
     }
     if (output) *output = pactl.readAllStandardOutput();
     return pactl.exitStatus() == QProcess::NormalExit && pactl.exitCode() == 0;
+}
+
+// The helper programs die with the test: a test that crashes must not leave
+// a server behind.
+void DieWithParent(QProcess& process)
+{
+    process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
 }
 
 void EndProcess(QProcess& process)
@@ -91,6 +101,7 @@ bool PulseServer::Start()
     env.insert(QStringLiteral("PULSE_STATE_PATH"), dir + QStringLiteral("/state"));
     env.remove(QStringLiteral("PULSE_SERVER"));
     server_.setProcessEnvironment(env);
+    DieWithParent(server_);
     server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     server_.start(
         QStringLiteral("pulseaudio"),
@@ -132,6 +143,7 @@ MonitorRecorder::~MonitorRecorder()
 bool MonitorRecorder::Start()
 {
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    DieWithParent(process_);
     process_.start(QStringLiteral("parecord"),
                    {QStringLiteral("--server=") + server_.Address(), QStringLiteral("--device=nullsink.monitor"),
                     QStringLiteral("--file-format=wav"), QStringLiteral("--format=s16le"),

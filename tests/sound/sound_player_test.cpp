@@ -87,23 +87,31 @@ TEST_F(SoundPlayerTest, EarlierDirectoryWins)
 // The game's own player: the current directory, then the executable's.
 TEST_F(SoundPlayerTest, CurrentDirectoryBeforeExecutableDirectory)
 {
-    const QString exeDir = QCoreApplication::applicationDirPath();
     const QString name = QStringLiteral("lookup-%1.wav").arg(QCoreApplication::applicationPid());
-    const QString besideExe = QDir(exeDir).filePath(name);
+    const QString besideExe = QDir(QCoreApplication::applicationDirPath()).filePath(name);
+    // Puts things back even when an assertion ends the test early.
+    struct Restore {
+        QString dir = QDir::currentPath();
+        QString file;
+        ~Restore()
+        {
+            QDir::setCurrent(dir);
+            QFile::remove(file);
+        }
+    } restore{QDir::currentPath(), besideExe};
     WriteFile(besideExe, SoundOfFrames(40));
-    const QString oldCurrent = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(firstDir_));
     LoggingPlayer player;
 
     player.PlayAsync(name);
-    WriteFile(Path(firstDir_, name.toLatin1().constData()), SoundOfFrames(50));
+    WriteFile(QDir(firstDir_).filePath(name), SoundOfFrames(50));
     player.PlayAsync(name);
 
-    QDir::setCurrent(oldCurrent);
-    QFile::remove(besideExe);
     ASSERT_EQ(player.started.size(), 2u);
     EXPECT_EQ(QFileInfo(player.started[0].source).absoluteFilePath(), QFileInfo(besideExe).absoluteFilePath());
     EXPECT_EQ(player.started[0].frames, 40u);
+    EXPECT_EQ(QFileInfo(player.started[1].source).absoluteFilePath(),
+              QFileInfo(QDir(firstDir_).filePath(name)).absoluteFilePath());
     EXPECT_EQ(player.started[1].frames, 50u);
 }
 
@@ -132,17 +140,21 @@ TEST_F(SoundPlayerTest, UnplayableFilesPlayTheBuiltInSound)
     FmtSpec adpcm;
     adpcm.tag = 2;
     adpcm.bits = 4;
+    FmtSpec slow; // over five minutes in a small file
+    slow.rate = 1000;
+    slow.bits = 8;
     const std::vector<std::pair<const char*, Bytes>> broken = {
         {"empty.wav", {}},
         {"text.wav", {'h', 'e', 'l', 'l', 'o'}},
         {"truncated.wav", Bytes(good.begin(), good.begin() + 60)},
         {"adpcm.wav", Wav(adpcm, {1, 2, 3, 4})},
+        {"endless.wav", Wav(slow, Bytes(301000, 0x80))},
     };
     for (const auto& [name, bytes] : broken)
         WriteFile(Path(firstDir_, name), bytes);
     LoggingPlayer player({firstDir_});
 
-    for (const char* name : {"missing.wav", "empty.wav", "text.wav", "truncated.wav", "adpcm.wav"}) {
+    for (const char* name : {"missing.wav", "empty.wav", "text.wav", "truncated.wav", "adpcm.wav", "endless.wav"}) {
         player.PlayAsync(QString::fromLatin1(name));
         ASSERT_FALSE(player.started.empty());
         const LoggingPlayer::Started& s = player.started.back();
