@@ -3,6 +3,7 @@
 // independent. Seeded, so every run deals the same hands.
 #include "chi_square.h"
 #include "game_fixture.h"
+#include "qt_printers.h"
 
 #include "random.h"
 
