@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exceptions.h"
+
 #include <QObject>
 #include <QString>
 
@@ -31,6 +33,8 @@ template <class F> void Guarded(F&& handler) noexcept
 {
     try {
         std::forward<F>(handler)();
+    } catch (const Exception& e) {
+        ShowErrorBox(e.Message());
     } catch (const std::exception& e) {
         ShowErrorBox(QString::fromUtf8(e.what()));
     } catch (...) {
