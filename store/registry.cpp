@@ -133,7 +133,8 @@ struct TRegistry::Impl {
     // The current key's value, or nullopt when missing; throws on failure.
     std::optional<Value> Lookup(const QString& name);
     void Write(const QString& name, std::uint32_t type, const QByteArray& data);
-    bool KeyExists(std::int64_t key);
+    // True only when a lookup succeeds and finds no such key.
+    bool KeyIsGone(std::int64_t key);
 };
 
 bool TRegistry::Impl::EnsureOpen()
@@ -289,11 +290,11 @@ void TRegistry::Impl::Write(const QString& name, std::uint32_t type, const QByte
     if (write.Step() != SQLITE_DONE) throw ERegistryException(FailedToSet(name));
 }
 
-bool TRegistry::Impl::KeyExists(std::int64_t key)
+bool TRegistry::Impl::KeyIsGone(std::int64_t key)
 {
     sqlite::Statement find(db, "SELECT 1 FROM keys WHERE id = ?1");
     find.Bind(1, key);
-    return find.Step() == SQLITE_ROW;
+    return find.Step() == SQLITE_DONE;
 }
 
 QString TRegistry::DefaultDatabasePath()
@@ -454,8 +455,10 @@ TRegistry::Transaction::~Transaction()
     Impl& impl = *registry_.impl_;
     // SQLite may have rolled back already after an I/O error; that is fine.
     if (sqlite3_get_autocommit(impl.db) == 0) sqlite::Exec(impl.db, "ROLLBACK");
-    // A key made inside the transaction is gone now.
-    if (impl.currentKey != 0 && !impl.KeyExists(impl.currentKey)) registry_.CloseKey();
+    // A key made inside the transaction is gone now. Only a lookup that
+    // really finds no row says so: after a failed commit the query itself may
+    // fail, and closing the key then would refuse every later save.
+    if (impl.currentKey != 0 && impl.KeyIsGone(impl.currentKey)) registry_.CloseKey();
 }
 
 void TRegistry::Transaction::Commit()

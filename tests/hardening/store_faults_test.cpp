@@ -269,7 +269,7 @@ TEST_F(RefusedWriteTest, aWriteRefusedAtAnyPointOfACashOutLosesNothing)
 // 'Score1'" / "Failed to set data", though the disk has room again. See
 // TRegistry::Transaction::~Transaction and Impl::KeyExists in
 // store/registry.cpp. Run with --gtest_also_run_disabled_tests.
-TEST_F(RefusedWriteTest, DISABLED_theGameSavesAgainAfterACommitThatLeftAHotJournal)
+TEST_F(RefusedWriteTest, theGameSavesAgainAfterACommitThatLeftAHotJournal)
 {
     const int writes = WritesOfACashOut();
     int budget = writes - 1;
