@@ -172,11 +172,11 @@ TEST_F(PulsePlayback, EveryKindOfFileIsHeardWhole)
 {
     struct Kind {
         const char* name;
-        FmtSpec spec;
+        FmtLayout layout;
     };
-    auto spec = [](std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits,
+    auto layout = [](std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits,
                    std::uint16_t subFormat = 1, std::uint16_t validBits = 0) {
-        FmtSpec f;
+        FmtLayout f;
         f.tag = tag;
         f.channels = channels;
         f.rate = rate;
@@ -186,16 +186,16 @@ TEST_F(PulsePlayback, EveryKindOfFileIsHeardWhole)
         return f;
     };
     const std::vector<Kind> kinds = {
-        {"pcm8.wav", spec(1, 1, 11025, 8)},
-        {"pcm16.wav", spec(1, 2, 48000, 16)},
-        {"pcm24.wav", spec(1, 2, 96000, 24)},
-        {"pcm32.wav", spec(1, 1, 22050, 32)},
-        {"float.wav", spec(3, 1, 44100, 32)},
-        {"ext24in32six.wav", spec(0xFFFE, 6, 48000, 32, 1, 24)},
-        {"extfloat.wav", spec(0xFFFE, 2, 32000, 32, 3)},
+        {"pcm8.wav", layout(1, 1, 11025, 8)},
+        {"pcm16.wav", layout(1, 2, 48000, 16)},
+        {"pcm24.wav", layout(1, 2, 96000, 24)},
+        {"pcm32.wav", layout(1, 1, 22050, 32)},
+        {"float.wav", layout(3, 1, 44100, 32)},
+        {"ext24in32six.wav", layout(0xFFFE, 6, 48000, 32, 1, 24)},
+        {"extfloat.wav", layout(0xFFFE, 2, 32000, 32, 3)},
     };
     for (const Kind& k : kinds)
-        WriteSound(k.name, ToneWavAs(k.spec, 0.3, 700));
+        WriteSound(k.name, ToneWavAs(k.layout, 0.3, 700));
     platform::WavSoundPlayer player({dir_.path()});
 
     const Recording r = Record(

@@ -47,7 +47,7 @@ void WriteFile(const QString& path, const Bytes& bytes)
 // A tiny valid sound whose length tells the copies apart.
 Bytes SoundOfFrames(int frames)
 {
-    return Wav(FmtSpec{}, Int16Samples(std::vector<int>(std::size_t(frames), 1000)));
+    return Wav(FmtLayout{}, Int16Samples(std::vector<int>(std::size_t(frames), 1000)));
 }
 
 class SoundPlayerTest : public testing::Test {
@@ -137,10 +137,10 @@ TEST_F(SoundPlayerTest, NamesWithDirectoriesAreMissing)
 TEST_F(SoundPlayerTest, UnplayableFilesPlayTheBuiltInSound)
 {
     const Bytes good = SoundOfFrames(100);
-    FmtSpec adpcm;
+    FmtLayout adpcm;
     adpcm.tag = 2;
     adpcm.bits = 4;
-    FmtSpec slow; // over five minutes in a small file
+    FmtLayout slow; // over five minutes in a small file
     slow.rate = 1000;
     slow.bits = 8;
     const std::vector<std::pair<const char*, Bytes>> broken = {

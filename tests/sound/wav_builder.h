@@ -24,7 +24,7 @@ inline void PutTag(Bytes& out, const char* tag)
     out.insert(out.end(), tag, tag + 4);
 }
 
-struct FmtSpec {
+struct FmtLayout {
     std::uint16_t tag = 1; // 1 PCM, 3 float, 0xFFFE extensible
     std::uint16_t channels = 1;
     std::uint32_t rate = 8000;
@@ -36,25 +36,25 @@ struct FmtSpec {
     bool standardGuid = true;
 };
 
-inline Bytes FmtBody(const FmtSpec& spec)
+inline Bytes FmtBody(const FmtLayout& layout)
 {
-    const std::uint16_t align = spec.blockAlign.value_or(std::uint16_t(spec.channels * ((spec.bits + 7) / 8)));
+    const std::uint16_t align = layout.blockAlign.value_or(std::uint16_t(layout.channels * ((layout.bits + 7) / 8)));
     Bytes b;
-    PutLe(b, spec.tag, 2);
-    PutLe(b, spec.channels, 2);
-    PutLe(b, spec.rate, 4);
-    PutLe(b, std::uint64_t(spec.rate) * align, 4);
+    PutLe(b, layout.tag, 2);
+    PutLe(b, layout.channels, 2);
+    PutLe(b, layout.rate, 4);
+    PutLe(b, std::uint64_t(layout.rate) * align, 4);
     PutLe(b, align, 2);
-    PutLe(b, spec.bits, 2);
-    if (spec.tag == 0xFFFE) {
+    PutLe(b, layout.bits, 2);
+    if (layout.tag == 0xFFFE) {
         PutLe(b, 22, 2);
-        PutLe(b, spec.validBits ? spec.validBits : spec.bits, 2);
-        PutLe(b, spec.channels == 1 ? 0x4 : 0x3, 4); // speaker mask
-        PutLe(b, spec.subFormat, 2);
+        PutLe(b, layout.validBits ? layout.validBits : layout.bits, 2);
+        PutLe(b, layout.channels == 1 ? 0x4 : 0x3, 4); // speaker mask
+        PutLe(b, layout.subFormat, 2);
         const std::uint8_t tail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
                                        0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
         b.insert(b.end(), tail, tail + 14);
-        if (!spec.standardGuid) b.back() ^= 0xFF;
+        if (!layout.standardGuid) b.back() ^= 0xFF;
     }
     return b;
 }
@@ -84,9 +84,9 @@ inline Bytes Riff(const std::vector<Bytes>& chunks, std::optional<std::uint32_t>
     return b;
 }
 
-inline Bytes Wav(const FmtSpec& spec, const Bytes& data)
+inline Bytes Wav(const FmtLayout& layout, const Bytes& data)
 {
-    return Riff({Chunk("fmt ", FmtBody(spec)), Chunk("data", data)});
+    return Riff({Chunk("fmt ", FmtBody(layout)), Chunk("data", data)});
 }
 
 inline Bytes Int16Samples(const std::vector<int>& values)
@@ -133,25 +133,25 @@ inline Bytes ToneWav(const std::vector<Segment>& segments, int rate = 44100, dou
         samples[std::size_t(i)] = samples[std::size_t(i)] * i / fade;
         samples[std::size_t(total - 1 - i)] = samples[std::size_t(total - 1 - i)] * i / fade;
     }
-    FmtSpec spec;
-    spec.rate = std::uint32_t(rate);
-    return Wav(spec, Int16Samples(samples));
+    FmtLayout layout;
+    layout.rate = std::uint32_t(rate);
+    return Wav(layout, Int16Samples(samples));
 }
 
-// A tone with 3 ms fades in any layout `spec` describes (PCM 8 to 32 bits or
+// A tone with 3 ms fades in any layout `layout` describes (PCM 8 to 32 bits or
 // 32-bit float, plain or extensible), the same signal on every channel.
-inline Bytes ToneWavAs(const FmtSpec& spec, double seconds, double hz, double level = 0.5)
+inline Bytes ToneWavAs(const FmtLayout& layout, double seconds, double hz, double level = 0.5)
 {
-    const int frames = int(std::lround(seconds * spec.rate));
-    const int fade = int(spec.rate) * 3 / 1000;
-    const bool isFloat = spec.tag == 3 || (spec.tag == 0xFFFE && spec.subFormat == 3);
-    const int bytes = (spec.bits + 7) / 8;
+    const int frames = int(std::lround(seconds * layout.rate));
+    const int fade = int(layout.rate) * 3 / 1000;
+    const bool isFloat = layout.tag == 3 || (layout.tag == 0xFFFE && layout.subFormat == 3);
+    const int bytes = (layout.bits + 7) / 8;
     Bytes data;
     for (int i = 0; i < frames; ++i) {
-        double v = level * std::sin(2 * M_PI * hz * i / spec.rate);
+        double v = level * std::sin(2 * M_PI * hz * i / layout.rate);
         if (i < fade) v = v * i / fade;
         if (frames - 1 - i < fade) v = v * (frames - 1 - i) / fade;
-        for (int c = 0; c < spec.channels; ++c) {
+        for (int c = 0; c < layout.channels; ++c) {
             if (isFloat) {
                 const float f = float(v);
                 std::uint32_t u;
@@ -166,7 +166,7 @@ inline Bytes ToneWavAs(const FmtSpec& spec, double seconds, double hz, double le
             }
         }
     }
-    return Wav(spec, data);
+    return Wav(layout, data);
 }
 
 } // namespace soundtest

@@ -50,9 +50,9 @@ Bytes Float64(const std::vector<double>& values)
     return b;
 }
 
-FmtSpec Spec(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits)
+FmtLayout Layout(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits)
 {
-    FmtSpec s;
+    FmtLayout s;
     s.tag = tag;
     s.channels = channels;
     s.rate = rate;
@@ -60,9 +60,9 @@ FmtSpec Spec(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std:
     return s;
 }
 
-FmtSpec Extensible(std::uint16_t subFormat, std::uint16_t channels, std::uint16_t bits, std::uint16_t validBits)
+FmtLayout Extensible(std::uint16_t subFormat, std::uint16_t channels, std::uint16_t bits, std::uint16_t validBits)
 {
-    FmtSpec s = Spec(0xFFFE, channels, 48000, bits);
+    FmtLayout s = Layout(0xFFFE, channels, 48000, bits);
     s.subFormat = subFormat;
     s.validBits = validBits;
     return s;
@@ -74,7 +74,7 @@ std::vector<GoodCase> GoodCases()
     const Bytes pcm16 = Int16Samples({-32768, 32767, 0, 16384});
     std::vector<GoodCase> cases = {
         {"Pcm8Unsigned",
-         Wav(Spec(1, 1, 8000, 8), {0x00, 0x80, 0xFF}),
+         Wav(Layout(1, 1, 8000, 8), {0x00, 0x80, 0xFF}),
          WavEncoding::PcmInteger,
          1,
          8000,
@@ -83,7 +83,7 @@ std::vector<GoodCase> GoodCases()
          false,
          {-1.0f, 0.0f, 127.0f / 128}},
         {"Pcm16Stereo",
-         Wav(Spec(1, 2, 44100, 16), pcm16),
+         Wav(Layout(1, 2, 44100, 16), pcm16),
          WavEncoding::PcmInteger,
          2,
          44100,
@@ -92,7 +92,7 @@ std::vector<GoodCase> GoodCases()
          false,
          {-1.0f, 32767.0f / 32768, 0.0f, 0.5f}},
         {"Pcm24SignExtended",
-         Wav(Spec(1, 1, 96000, 24), Pcm24({-8388608, 8388607, -1, 4194304})),
+         Wav(Layout(1, 1, 96000, 24), Pcm24({-8388608, 8388607, -1, 4194304})),
          WavEncoding::PcmInteger,
          1,
          96000,
@@ -101,7 +101,7 @@ std::vector<GoodCase> GoodCases()
          false,
          {-1.0f, 8388607.0f / 8388608, -1.0f / 8388608, 0.5f}},
         {"Pcm32",
-         Wav(Spec(1, 1, 22050, 32), Pcm32({-2147483648LL, 1073741824})),
+         Wav(Layout(1, 1, 22050, 32), Pcm32({-2147483648LL, 1073741824})),
          WavEncoding::PcmInteger,
          1,
          22050,
@@ -110,7 +110,7 @@ std::vector<GoodCase> GoodCases()
          false,
          {-1.0f, 0.5f}},
         {"Pcm12InTwoBytes",
-         Wav(Spec(1, 1, 11025, 12), Int16Samples({-32768, 0x4000})),
+         Wav(Layout(1, 1, 11025, 12), Int16Samples({-32768, 0x4000})),
          WavEncoding::PcmInteger,
          1,
          11025,
@@ -120,7 +120,7 @@ std::vector<GoodCase> GoodCases()
          {-1.0f, 0.5f}},
         // Out-of-range and non-finite floats must not reach the device.
         {"Float32ClampedAndCleaned",
-         Wav(Spec(3, 1, 32000, 32), FloatSamples({0.25f, -1.0f, 2.0f, nan})),
+         Wav(Layout(3, 1, 32000, 32), FloatSamples({0.25f, -1.0f, 2.0f, nan})),
          WavEncoding::IeeeFloat,
          1,
          32000,
@@ -129,7 +129,7 @@ std::vector<GoodCase> GoodCases()
          false,
          {0.25f, -1.0f, 1.0f, 0.0f}},
         {"Float64",
-         Wav(Spec(3, 2, 48000, 64), Float64({0.5, -0.125})),
+         Wav(Layout(3, 2, 48000, 64), Float64({0.5, -0.125})),
          WavEncoding::IeeeFloat,
          2,
          48000,
@@ -165,7 +165,7 @@ std::vector<GoodCase> GoodCases()
          true,
          {0.5f}},
         {"SkipsUnknownAndOddChunks",
-         Riff({Chunk("LIST", {'a', 'b', 'c'}), Chunk("fmt ", FmtBody(Spec(1, 1, 8000, 16))),
+         Riff({Chunk("LIST", {'a', 'b', 'c'}), Chunk("fmt ", FmtBody(Layout(1, 1, 8000, 16))),
                Chunk("fact", {1, 0, 0, 0}), Chunk("JUNK", {7}), Chunk("data", Int16Samples({16384, -16384}))}),
          WavEncoding::PcmInteger,
          1,
@@ -175,7 +175,7 @@ std::vector<GoodCase> GoodCases()
          false,
          {0.5f, -0.5f}},
         {"OddSizedDataWithPadByte",
-         Wav(Spec(1, 1, 8000, 8), {0x80, 0xC0, 0x40}),
+         Wav(Layout(1, 1, 8000, 8), {0x80, 0xC0, 0x40}),
          WavEncoding::PcmInteger,
          1,
          8000,
@@ -184,7 +184,7 @@ std::vector<GoodCase> GoodCases()
          false,
          {0.0f, 0.5f, -0.5f}},
         {"DataBeforeFmt",
-         Riff({Chunk("data", Int16Samples({16384})), Chunk("fmt ", FmtBody(Spec(1, 1, 8000, 16)))}),
+         Riff({Chunk("data", Int16Samples({16384})), Chunk("fmt ", FmtBody(Layout(1, 1, 8000, 16)))}),
          WavEncoding::PcmInteger,
          1,
          8000,
@@ -193,7 +193,7 @@ std::vector<GoodCase> GoodCases()
          false,
          {0.5f}},
         {"PartialLastFrameDropped",
-         Wav(Spec(1, 2, 8000, 16), Int16Samples({16384, -16384, 1})),
+         Wav(Layout(1, 2, 8000, 16), Int16Samples({16384, -16384, 1})),
          WavEncoding::PcmInteger,
          2,
          8000,
@@ -203,7 +203,7 @@ std::vector<GoodCase> GoodCases()
          {0.5f, -0.5f}},
         // Streaming writers that cannot seek leave the sizes unknown.
         {"UnknownDataSizeRunsToEnd",
-         Riff({Chunk("fmt ", FmtBody(Spec(1, 1, 8000, 16))), Chunk("data", Int16Samples({16384, 0}), 0xFFFFFFFF)},
+         Riff({Chunk("fmt ", FmtBody(Layout(1, 1, 8000, 16))), Chunk("data", Int16Samples({16384, 0}), 0xFFFFFFFF)},
               0xFFFFFFFF),
          WavEncoding::PcmInteger,
          1,
@@ -213,7 +213,7 @@ std::vector<GoodCase> GoodCases()
          false,
          {0.5f, 0.0f}},
         {"WrongRiffSizeIgnored",
-         Riff({Chunk("fmt ", FmtBody(Spec(1, 1, 8000, 16))), Chunk("data", Int16Samples({-16384}))}, 4),
+         Riff({Chunk("fmt ", FmtBody(Layout(1, 1, 8000, 16))), Chunk("data", Int16Samples({-16384}))}, 4),
          WavEncoding::PcmInteger,
          1,
          8000,
@@ -258,12 +258,12 @@ struct BadCase {
 
 std::vector<BadCase> BadCases()
 {
-    const Bytes good = Wav(Spec(1, 1, 8000, 16), Int16Samples({1, 2, 3, 4}));
-    FmtSpec badAlign = Spec(1, 2, 8000, 16);
+    const Bytes good = Wav(Layout(1, 1, 8000, 16), Int16Samples({1, 2, 3, 4}));
+    FmtLayout badAlign = Layout(1, 2, 8000, 16);
     badAlign.blockAlign = 3;
-    FmtSpec unknownGuid = Extensible(1, 1, 16, 16);
+    FmtLayout unknownGuid = Extensible(1, 1, 16, 16);
     unknownGuid.standardGuid = false;
-    Bytes shortFmt = FmtBody(Spec(1, 1, 8000, 16));
+    Bytes shortFmt = FmtBody(Layout(1, 1, 8000, 16));
     shortFmt.resize(14);
     Bytes garbage(64);
     std::uint32_t x = 12345;
@@ -286,20 +286,20 @@ std::vector<BadCase> BadCases()
              return b;
          }()},
         {"NoFmt", Riff({Chunk("data", Int16Samples({1, 2}))})},
-        {"NoData", Riff({Chunk("fmt ", FmtBody(Spec(1, 1, 8000, 16)))})},
+        {"NoData", Riff({Chunk("fmt ", FmtBody(Layout(1, 1, 8000, 16)))})},
         {"FmtTooShort", Riff({Chunk("fmt ", shortFmt), Chunk("data", Int16Samples({1}))})},
         {"FmtTruncated", Bytes(good.begin(), good.begin() + 30)},
         {"DataTruncated", Bytes(good.begin(), good.end() - 2)},
-        {"EmptyData", Wav(Spec(1, 1, 8000, 16), {})},
-        {"LessThanOneFrame", Wav(Spec(1, 2, 8000, 16), Int16Samples({1}))},
-        {"Adpcm", Wav(Spec(2, 1, 8000, 4), {1, 2, 3, 4})},
-        {"Mp3", Wav(Spec(0x55, 1, 8000, 16), Int16Samples({1}))},
-        {"EightBitFloat", Wav(Spec(3, 1, 8000, 8), {1})},
-        {"ZeroBits", Wav(Spec(1, 1, 8000, 0), {1})},
-        {"FortyBitPcm", Wav(Spec(1, 1, 8000, 40), {1, 2, 3, 4, 5})},
-        {"ZeroChannels", Wav(Spec(1, 0, 8000, 16), Int16Samples({1}))},
-        {"ZeroRate", Wav(Spec(1, 1, 0, 16), Int16Samples({1}))},
-        {"AbsurdRate", Wav(Spec(1, 1, 4000000, 16), Int16Samples({1}))},
+        {"EmptyData", Wav(Layout(1, 1, 8000, 16), {})},
+        {"LessThanOneFrame", Wav(Layout(1, 2, 8000, 16), Int16Samples({1}))},
+        {"Adpcm", Wav(Layout(2, 1, 8000, 4), {1, 2, 3, 4})},
+        {"Mp3", Wav(Layout(0x55, 1, 8000, 16), Int16Samples({1}))},
+        {"EightBitFloat", Wav(Layout(3, 1, 8000, 8), {1})},
+        {"ZeroBits", Wav(Layout(1, 1, 8000, 0), {1})},
+        {"FortyBitPcm", Wav(Layout(1, 1, 8000, 40), {1, 2, 3, 4, 5})},
+        {"ZeroChannels", Wav(Layout(1, 0, 8000, 16), Int16Samples({1}))},
+        {"ZeroRate", Wav(Layout(1, 1, 0, 16), Int16Samples({1}))},
+        {"AbsurdRate", Wav(Layout(1, 1, 4000000, 16), Int16Samples({1}))},
         {"BlockAlignMismatch", Wav(badAlign, Int16Samples({1, 2, 3}))},
         {"ExtensibleUnknownGuid", Wav(unknownGuid, Int16Samples({1}))},
         {"ExtensibleValidBitsTooMany", Wav(Extensible(1, 1, 16, 20), Int16Samples({1}))},
