@@ -25,9 +25,6 @@ public:
     // Called by TForm::Show: the focus has gone to a non-modal window.
     static void NonModalWindowShown(QWidget* window);
 
-    // True while a non-modal window holds the focus away from the table.
-    bool FocusIsAway() const { return !away_.isNull(); }
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

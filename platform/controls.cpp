@@ -173,11 +173,6 @@ void TSpinButton::resizeEvent(QResizeEvent*)
     down_->setGeometry(0, upHeight, width(), height() - upHeight);
 }
 
-void TSpinButton::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-}
-
 // ---- TEdit ----------------------------------------------------------------
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
