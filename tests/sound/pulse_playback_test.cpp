@@ -256,8 +256,10 @@ TEST_F(PulsePlayback, ReportsLatencyFromPlayToSound)
     source.stop();
     ASSERT_FALSE(latencies.empty()) << "no onset was captured";
     std::string all;
-    for (double ms : latencies)
-        all += " " + std::to_string(int(ms + 0.5));
+    for (double ms : latencies) {
+        all += ' ';
+        all += std::to_string(int(ms + 0.5));
+    }
     std::sort(latencies.begin(), latencies.end());
     const double median = latencies[latencies.size() / 2];
     std::printf("PlayAsync to sound at the sink, ms:%s; median %.1f ms\n", all.c_str(), median);
