@@ -2,6 +2,7 @@
 
 #include "controls.h"
 #include "error_box.h"
+#include "fonts.h"
 #include "look.h"
 
 #include <QTabBar>
@@ -18,18 +19,12 @@ enum class Weight { Regular, Bold };
 
 QFont DialogFont(Weight weight = Weight::Regular)
 {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(platform::kDefaultFontPixels);
-    font.setBold(weight == Weight::Bold);
-    return font;
+    return platform::PixelFont(platform::kDefaultFontPixels, weight == Weight::Bold);
 }
 
 QFont TitleFont()
 {
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPixelSize(16);
-    font.setBold(true);
-    return font;
+    return platform::PixelFont(16, true, QStringLiteral("Times New Roman"));
 }
 
 platform::TLabel* MakeLabel(QWidget* page, const char* name, const QString& text, const QFont& font)

@@ -29,16 +29,6 @@ constexpr PayRow kRows[store::kPayLines] = {
     {"Label11", 37, 216, "Royal Flush"},
 };
 
-platform::TShape* MakeChip(QWidget* parent, const QString& name, int left, int top)
-{
-    auto* chip = new platform::TShape(parent);
-    chip->setObjectName(name);
-    chip->setGeometry(left, top, 25, 33);
-    chip->SetBrush(QColor(255, 0, 0));
-    chip->SetPen(QColor(128, 0, 0), 2);
-    return chip;
-}
-
 } // namespace
 
 TformPayOffTable::TformPayOffTable(MainWindowLink& mainWindow, QWidget* parent) : TForm(parent), mainWindow_(mainWindow)
@@ -73,8 +63,8 @@ TformPayOffTable::TformPayOffTable(MainWindowLink& mainWindow, QWidget* parent) 
         pays_[std::size_t(line - 1)] = edit;
     }
 
-    Shape1 = MakeChip(this, QStringLiteral("Shape1"), 28, 240);
-    Chip3 = MakeChip(this, QStringLiteral("Chip3"), 180, 240);
+    Shape1 = platform::MakeChip(this, QStringLiteral("Shape1"), 28, 240);
+    Chip3 = platform::MakeChip(this, QStringLiteral("Chip3"), 180, 240);
     BitBtn1 = new platform::TBitBtn(platform::TBitBtn::Kind::OK, QStringLiteral("OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(79, 242, 75, 31);

@@ -18,8 +18,6 @@
 namespace {
 
 const QColor kTableGreen(0, 128, 0);
-const QColor kChipRed(255, 0, 0);
-const QColor kChipMaroon(128, 0, 0);
 
 template <class W> W* Named(W* widget, const char* name)
 {
@@ -36,12 +34,9 @@ platform::TShape* MakeHolder(QWidget* parent, const char* name, int left)
     return holder;
 }
 
-platform::TShape* MakeChip(QWidget* parent, const char* name, int left, const QString& bet)
+platform::TShape* MakeBetChip(QWidget* parent, const char* name, int left, const QString& bet)
 {
-    auto* chip = Named(new platform::TShape(parent), name);
-    chip->setGeometry(left, 160, 25, 33);
-    chip->SetBrush(kChipRed);
-    chip->SetPen(kChipMaroon, 2);
+    platform::TShape* chip = platform::MakeChip(parent, QString::fromLatin1(name), left, 160);
     chip->setAccessibleName(bet);
     return chip;
 }
@@ -96,9 +91,9 @@ void TFormMain::BuildLayout()
     Holder3 = MakeHolder(Client, "Holder3", 96);
     Holder2 = MakeHolder(Client, "Holder2", 152);
     Holder1 = MakeHolder(Client, "Holder1", 208);
-    Chip3 = MakeChip(Client, "Chip3", 100, QStringLiteral("Bet 3"));
-    Chip2 = MakeChip(Client, "Chip2", 156, QStringLiteral("Bet 2"));
-    Chip1 = MakeChip(Client, "Chip1", 212, QStringLiteral("Bet 1"));
+    Chip3 = MakeBetChip(Client, "Chip3", 100, QStringLiteral("Bet 3"));
+    Chip2 = MakeBetChip(Client, "Chip2", 156, QStringLiteral("Bet 2"));
+    Chip1 = MakeBetChip(Client, "Chip1", 212, QStringLiteral("Bet 1"));
     Chip2->setEnabled(false);
     Chip1->setEnabled(false);
 

@@ -45,6 +45,10 @@ private:
     bool pressed_ = false;
 };
 
+// A chip as the table and the dialogs show it: a red circle with a maroon
+// rim two pixels wide, in a 25 x 33 box at (left, top).
+TShape* MakeChip(QWidget* parent, const QString& name, int left, int top);
+
 // A label that draws no background of its own, like the table's captions.
 // Fixed labels keep their box; the others fit their box to the text.
 class TLabel : public QLabel {
