@@ -1,5 +1,6 @@
 #include "score_store.h"
 
+#include "conversion.h"
 #include "registry.h"
 
 namespace store {
@@ -51,6 +52,11 @@ QString ScoreStore::ReadScore(int place)
     return registry_.ReadString(ScoreName(place));
 }
 
+ScoreEntryParts ScoreStore::ReadEntry(int place)
+{
+    return ParseScoreEntry(ReadScore(place));
+}
+
 void ScoreStore::WriteScore(int place, const QString& entry)
 {
     registry_.WriteString(ScoreName(place), entry);
@@ -59,6 +65,19 @@ void ScoreStore::WriteScore(int place, const QString& entry)
 void ScoreStore::MoveScoreDown(int place)
 {
     WriteScore(place + 1, ReadScore(place));
+}
+
+int ScoreStore::RankOnStoredTable(std::int32_t cash, const ScoreDollarsArray& lastLoaded)
+{
+    ScoreDollarsArray stored;
+    for (int place = 1; place <= kPlaces; ++place) {
+        try {
+            stored[place] = ReadEntry(place).Dollars();
+        } catch (const platform::EConvertError&) {
+            stored[place] = lastLoaded[place];
+        }
+    }
+    return RankPlace(cash, stored);
 }
 
 void ScoreStore::ClearScores()

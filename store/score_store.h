@@ -35,9 +35,16 @@ public:
     std::int32_t ReadPay(int line);
     void WritePay(int line, std::int32_t pay);
     QString ReadScore(int place);
+    // The entry of `place` split into its name and dollars.
+    ScoreEntryParts ReadEntry(int place);
     void WriteScore(int place, const QString& entry);
     // Copies the entry of `place` unchanged to place + 1.
     void MoveScoreDown(int place);
+    // The place a cash-out of `cash` takes in the stored table, which
+    // another copy of the game may have changed since it was loaded. An
+    // entry whose dollars are not a number counts at its amount in
+    // `lastLoaded`.
+    int RankOnStoredTable(std::int32_t cash, const ScoreDollarsArray& lastLoaded);
     // Writes the empty entry to all ten places, best first.
     void ClearScores();
 
