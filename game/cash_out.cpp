@@ -3,6 +3,7 @@
 #include "main_form.h"
 
 #include "conversion.h"
+#include "error_box.h"
 #include "message_boxes.h"
 #include "registry.h"
 #include "score_store.h"
@@ -73,20 +74,34 @@ void TFormMain::mnuCashOutClick(QObject*)
         // the player types.
         const QString name =
             platform::InputBox(store::PlaceCaption(place), QStringLiteral("Enter Your Name (50 Characters Max)"));
+        int storedPlace = 0;
         {
             // The moves and the new entry are one change: a crash or another
             // copy of the game never sees half of it. The place is decided
-            // again on the stored table, which another copy of the game may
-            // have changed since it was loaded.
-            TRegistry::Transaction change(*Registry);
+            // again on the stored table, which is the prompt's place unless
+            // another copy of the game changed the table or a failed load or
+            // Clear left the amounts in play out of step with it.
+            store::ScoreChange change(*Registry);
             store::ScoreStore scores(*Registry);
-            const int storedPlace = scores.RankOnStoredTable(Cash, ScoreDollars);
+            storedPlace = scores.RankOnStoredTable(Cash, ScoreDollars);
             if (storedPlace != 0) {
                 for (const ScoreMove& move : kScoreMoves)
                     if (move.from >= storedPlace) (this->*move.run)();
                 scores.WriteScore(storedPlace, store::FormatScoreEntry(name, Cash));
+                change.Commit();
             }
-            change.Commit();
+        }
+        if (storedPlace == 0) {
+            // The player was told a place that the stored table does not
+            // give. Say so, naming the entry that was not written, and keep
+            // the cash on the table. The reload brings the amounts in play in
+            // step with the store, so the same cash is not asked for a name
+            // again.
+            platform::ShowErrorBox(QStringLiteral("The high scores in play were out of date: $%1 does not rank among "
+                                                  "the stored ones, so the entry for '%2' was not written")
+                                       .arg(platform::IntToStr(Cash), name));
+            RetrieveValues();
+            return;
         }
         RetrieveValues();
         formScores->Show();
