@@ -78,9 +78,9 @@ void TFormMain::mnuCashOutClick(QObject*)
         {
             // The moves and the new entry are one change: a crash or another
             // copy of the game never sees half of it. The place is decided
-            // again on the stored table, which is the prompt's place unless
-            // another copy of the game changed the table or a failed load or
-            // Clear left the amounts in play out of step with it.
+            // again on the stored table. It is the prompt's place unless
+            // another copy of the game changed the table, or a load or a
+            // Clear that failed left the amounts in play out of step with it.
             store::ScoreChange change(*Registry);
             store::ScoreStore scores(*Registry);
             storedPlace = scores.RankOnStoredTable(Cash, ScoreDollars);
