@@ -3,6 +3,7 @@
 #include "main_form.h"
 
 #include "conversion.h"
+#include "error_box.h"
 #include "message_boxes.h"
 #include "registry.h"
 #include "score_store.h"
@@ -10,6 +11,23 @@
 #include "table_state.h"
 
 #include <QAction>
+
+namespace {
+
+struct ScoreMove {
+    int from; // the place whose entry moves one place down
+    void (TFormMain::*run)();
+};
+
+// Bottom first, so that no entry is overwritten before it is copied. A
+// cash-out at place P runs the moves from place 9 up to place P.
+constexpr ScoreMove kScoreMoves[] = {
+    {9, &TFormMain::Score9To10}, {8, &TFormMain::Score8To9}, {7, &TFormMain::Score7To8},
+    {6, &TFormMain::Score6To7},  {5, &TFormMain::Score5To6}, {4, &TFormMain::Score4To5},
+    {3, &TFormMain::Score3To4},  {2, &TFormMain::Score2To3}, {1, &TFormMain::Score1To2},
+};
+
+} // namespace
 
 void TFormMain::Score9To10()
 {
@@ -56,47 +74,41 @@ void TFormMain::mnuCashOutClick(QObject*)
         // the player types.
         const QString name =
             platform::InputBox(store::PlaceCaption(place), QStringLiteral("Enter Your Name (50 Characters Max)"));
+        int storedPlace = 0;
         {
             // The moves and the new entry are one change: a crash or another
             // copy of the game never sees half of it. The place is decided
-            // again on the stored table, which another copy of the game may
-            // have changed since it was loaded.
-            TRegistry::Transaction change(*Registry);
+            // again on the stored table. It is the prompt's place unless
+            // another copy of the game changed the table, or a load or a
+            // Clear that failed left the amounts in play out of step with it.
+            store::ScoreChange change(*Registry);
             store::ScoreStore scores(*Registry);
-            store::ScoreDollarsArray stored;
-            for (int p = 1; p <= store::kPlaces; ++p) {
-                // An entry that does not read keeps the amount last loaded;
-                // the reload below reports it.
-                try {
-                    stored[p] = platform::StrToInt(store::ParseScoreEntry(scores.ReadScore(p)).dollarsText);
-                } catch (const platform::EConvertError&) {
-                    stored[p] = ScoreDollars[p];
-                }
-            }
-            const int storedPlace = store::RankPlace(Cash, stored);
+            storedPlace = scores.RankOnStoredTable(Cash, ScoreDollars);
             if (storedPlace != 0) {
-                void (TFormMain::*const moves[])() = {
-                    &TFormMain::Score1To2, &TFormMain::Score2To3, &TFormMain::Score3To4,
-                    &TFormMain::Score4To5, &TFormMain::Score5To6, &TFormMain::Score6To7,
-                    &TFormMain::Score7To8, &TFormMain::Score8To9, &TFormMain::Score9To10};
-                // Bottom first, so no entry is overwritten before it is copied.
-                // The move is taken out of the array before the call: GCC 12
-                // miscompiles "(this->*moves[i])()" under -fsanitize=bounds
-                // (the index is read again after the check, from garbage).
-                for (int k = 9; k >= storedPlace; --k) {
-                    const auto move = moves[k - 1];
-                    (this->*move)();
-                }
+                for (const ScoreMove& move : kScoreMoves)
+                    if (move.from >= storedPlace) (this->*move.run)();
                 scores.WriteScore(storedPlace, store::FormatScoreEntry(name, Cash));
+                change.Commit();
             }
-            change.Commit();
+        }
+        if (storedPlace == 0) {
+            // The player was told a place that the stored table does not
+            // give. Say so, naming the entry that was not written, and keep
+            // the cash on the table. The reload brings the amounts in play in
+            // step with the store, so the same cash is not asked for a name
+            // again.
+            platform::ShowErrorBox(QStringLiteral("The high scores in play were out of date: $%1 does not rank among "
+                                                  "the stored ones, so the entry for '%2' was not written")
+                                       .arg(platform::IntToStr(Cash), name));
+            RetrieveValues();
+            return;
         }
         RetrieveValues();
         formScores->Show();
     }
     ResetTable();
-    Cash = 100;
-    CashLabel->SetCaption(QStringLiteral("100"));
-    Stake = 5;
-    SetWagerCaptions(QStringLiteral("$5"));
+    Cash = kStartingCash;
+    CashLabel->SetCaption(platform::IntToStr(kStartingCash));
+    Stake = kStartingWager;
+    SetWagerCaptions(WagerCaption(kStartingWager));
 }

@@ -17,13 +17,8 @@ const QString kStatusChoose = QStringLiteral("Click on HighLighted Chip to Remov
 const QString kStatusEnd = QStringLiteral("End Of Hand");
 const QString kStatusBet = QStringLiteral("Place Your Bet");
 
-// The wager steps, in order, with their captions.
-constexpr int kWagers[] = {5, 10, 15, 20, 25};
-
-QString WagerCaption(int wager)
-{
-    return QStringLiteral("$%1").arg(wager);
-}
+// The wager steps, in order.
+constexpr int kWagers[] = {kStartingWager, 10, 15, 20, 25};
 
 } // namespace
 

@@ -44,8 +44,8 @@ void TFormMain::FormCreate(QObject*)
     Registry = std::make_unique<TRegistry>(registryPath_.isEmpty() ? TRegistry::DefaultDatabasePath() : registryPath_);
     Registry->SetRootKey(HKEY_USERS);
     platform::GameRandom().Randomize();
-    Stake = 5;
-    Cash = 100;
+    Stake = kStartingWager;
+    Cash = kStartingCash;
     LastPayOff = 0;
     for (int i = 1; i <= DeckArray::kSize; ++i)
         Deck[i] = i;
@@ -95,10 +95,10 @@ void TFormMain::RetrieveValues()
     for (int line = 1; line <= store::kPayLines; ++line)
         formPayOffTable->Pay(line)->setText(platform::IntToStr(scores.ReadPay(line)));
     for (int place = 1; place <= store::kPlaces; ++place) {
-        const store::ScoreEntryParts parts = store::ParseScoreEntry(scores.ReadScore(place));
-        formScores->Name(place)->setText(parts.name);
-        formScores->Dollars(place)->setText(parts.dollarsText);
-        ScoreDollars[place] = platform::StrToInt(parts.dollarsText);
+        const store::ScoreEntryParts entry = scores.ReadEntry(place);
+        formScores->Name(place)->setText(entry.name);
+        formScores->Dollars(place)->setText(entry.dollarsText);
+        ScoreDollars[place] = entry.Dollars();
     }
 }
 

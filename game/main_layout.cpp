@@ -3,9 +3,11 @@
 // chip lies on its holder), and the menu.
 #include "main_form.h"
 
+#include "conversion.h"
 #include "error_box.h"
 #include "fonts.h"
 #include "sleeper.h"
+#include "table_state.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,7 +45,7 @@ platform::TShape* MakeBetChip(QWidget* parent, const char* name, int left, const
 
 platform::TLabel* MakeWagerLabel(QWidget* parent, const char* name, int left)
 {
-    auto* label = Named(new platform::TLabel(QStringLiteral("$5"), parent), name);
+    auto* label = Named(new platform::TLabel(WagerCaption(kStartingWager), parent), name);
     label->setGeometry(left, 135, 37, 20);
     label->setFont(platform::PixelFont(16, true));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -120,7 +122,7 @@ void TFormMain::BuildLayout()
     Label5 = MakeWhiteLabel(Client, "Label5", QStringLiteral("Cash:  $"), 13);
     Label5->move(256, 16);
     Label5->SetAutoSize(true);
-    CashLabel = MakeWhiteLabel(Client, "CashLabel", QStringLiteral("100"), 13);
+    CashLabel = MakeWhiteLabel(Client, "CashLabel", platform::IntToStr(kStartingCash), 13);
     CashLabel->setGeometry(309, 16, 52, 16);
     Label6 = MakeWhiteLabel(Client, "Label6", QStringLiteral("PayOff:  $"), 13);
     Label6->move(257, 34);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <array>
 #include <cstdint>
 
@@ -16,6 +18,13 @@ public:
 private:
     std::array<std::int32_t, kSize> cards_{};
 };
+
+// A new game: the cash the player starts with and the per-bet wager.
+constexpr std::int32_t kStartingCash = 100;
+constexpr std::int32_t kStartingWager = 5;
+
+// "$5": a per-bet wager as the three wager labels show it.
+QString WagerCaption(std::int32_t wager);
 
 extern DeckArray Deck;
 extern std::int32_t Cash;       // the player's money in whole dollars

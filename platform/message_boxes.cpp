@@ -9,8 +9,42 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QValidator>
 
 namespace platform {
+
+namespace {
+
+// Holds an edit to `max` UTF-16 units as QLineEdit's own limit would (what
+// does not fit is cut from the text just put in, which ends at the cursor),
+// but never between the two halves of a surrogate pair: the own limit cuts
+// a character outside the BMP in two, and the lone half cannot be stored.
+class UnitLimit : public QValidator {
+public:
+    UnitLimit(int max, QObject* parent) : QValidator(parent), max_(max) {}
+
+    State validate(QString& text, int& cursor) const override
+    {
+        const qsizetype excess = text.size() - max_;
+        if (excess <= 0) return Acceptable;
+        qsizetype from = cursor - excess;
+        qsizetype to = cursor;
+        if (from < 0) { // not after an insertion: cut the end
+            from = max_;
+            to = text.size();
+        }
+        if (from > 0 && text[from - 1].isHighSurrogate() && text[from].isLowSurrogate()) --from;
+        if (to < text.size() && text[to - 1].isHighSurrogate() && text[to].isLowSurrogate()) ++to;
+        text.remove(from, to - from);
+        cursor = int(from);
+        return Acceptable;
+    }
+
+private:
+    int max_;
+};
+
+} // namespace
 
 int AskYesNo(const QString& caption, const QString& text)
 {
@@ -36,7 +70,7 @@ QString InputBox(const QString& caption, const QString& prompt, const QString& i
     label->setTextFormat(Qt::PlainText);
     auto* edit = new QLineEdit(initial, &dialog);
     edit->setObjectName(QStringLiteral("Edit"));
-    edit->setMaxLength(kInputMaxLength);
+    edit->setValidator(new UnitLimit(kInputMaxLength, edit));
     edit->setMinimumWidth(260);
     label->setBuddy(edit);
     auto* buttons = new QDialogButtonBox(&dialog);

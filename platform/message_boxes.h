@@ -10,7 +10,7 @@ int AskYesNo(const QString& caption, const QString& text);
 
 // A modal one-line prompt with OK (the default) and Cancel. Returns the text
 // as typed on OK and the empty text on Cancel or close. Takes up to
-// kInputMaxLength characters.
+// kInputMaxLength UTF-16 units, and only whole characters.
 constexpr int kInputMaxLength = 255;
 QString InputBox(const QString& caption, const QString& prompt, const QString& initial = QString());
 

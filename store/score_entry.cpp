@@ -19,6 +19,11 @@ ScoreEntryParts ParseScoreEntry(const QString& entry)
     return parts;
 }
 
+std::int32_t ScoreEntryParts::Dollars() const
+{
+    return platform::StrToInt(dollarsText);
+}
+
 QString FormatScoreEntry(const QString& name, std::int32_t cash)
 {
     QString safeName = name;
@@ -29,8 +34,13 @@ QString FormatScoreEntry(const QString& name, std::int32_t cash)
 
 int RankPlace(std::int32_t cash, const ScoreDollarsArray& dollars)
 {
+    return RankPlace(cash, [&dollars](int place) { return dollars[place]; });
+}
+
+int RankPlace(std::int32_t cash, const std::function<std::int32_t(int place)>& amountAt)
+{
     for (int place = 1; place <= kPlaces; ++place)
-        if (cash > dollars[place]) return place;
+        if (cash > amountAt(place)) return place;
     return 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 namespace store {
 
@@ -11,6 +12,10 @@ namespace store {
 struct ScoreEntryParts {
     QString name;        // everything before the first "{{" (keeps its blank)
     QString dollarsText; // between that "{{" and the first "}}" after it
+
+    // The dollars as a whole number; a text that is not one fails with the
+    // conversion's error.
+    std::int32_t Dollars() const;
 };
 
 // Splits a stored entry the way the table has always read it: the name is
@@ -39,6 +44,9 @@ private:
 // The place (1..10) that a cash-out of `cash` takes: the first place whose
 // amount it beats strictly. 0 when it beats none.
 int RankPlace(std::int32_t cash, const ScoreDollarsArray& dollars);
+// The same over amounts that `amountAt` gives place by place, best first;
+// it is asked for no place below the one the cash takes.
+int RankPlace(std::int32_t cash, const std::function<std::int32_t(int place)>& amountAt);
 
 // "1st Place!!!", "2nd Place" ... "10th Place".
 QString PlaceCaption(int place);

@@ -4,6 +4,18 @@
 
 namespace store {
 
+namespace {
+
+// A cash-out's change that cannot start or commit stores none of its
+// writes; it fails as its first write would. Every ranking cash-out writes
+// Score10 first: the move from place 9, or the new entry at place 10.
+ERegistryException FirstScoreWriteFailed()
+{
+    return ERegistryException(QStringLiteral("Failed to set data for '%1'").arg(ScoreStore::ScoreName(kPlaces)));
+}
+
+} // namespace
+
 const QString ScoreStore::kApplicationKey = QStringLiteral(".Default\\Software\\Ombrel\\Pelloway");
 const QString ScoreStore::kParentKey = QStringLiteral(".Default\\Software\\Ombrel");
 const QString ScoreStore::kEmptyEntry = QStringLiteral("Empty {{100}}");
@@ -51,20 +63,66 @@ QString ScoreStore::ReadScore(int place)
     return registry_.ReadString(ScoreName(place));
 }
 
+ScoreEntryParts ScoreStore::ReadEntry(int place)
+{
+    return ParseScoreEntry(ReadScore(place));
+}
+
 void ScoreStore::WriteScore(int place, const QString& entry)
 {
     registry_.WriteString(ScoreName(place), entry);
 }
 
+QByteArray ScoreStore::ReadScoreText(int place)
+{
+    // The reading of TRegistry::ReadString, without the decoding.
+    const QString name = ScoreName(place);
+    const auto value = registry_.ReadValue(name);
+    if (!value || value->data.isEmpty()) return {};
+    if (value->type != REG_SZ && value->type != REG_EXPAND_SZ)
+        throw ERegistryException(QStringLiteral("Invalid data type for '%1'").arg(name));
+    const qsizetype end = value->data.indexOf('\0');
+    return end < 0 ? value->data : value->data.left(end);
+}
+
 void ScoreStore::MoveScoreDown(int place)
 {
-    WriteScore(place + 1, ReadScore(place));
+    registry_.WriteValue(ScoreName(place + 1), REG_SZ, ReadScoreText(place) + '\0');
+}
+
+int ScoreStore::RankOnStoredTable(std::int32_t cash, const ScoreDollarsArray& lastLoaded)
+{
+    return RankPlace(cash, [&](int place) {
+        try {
+            return ReadEntry(place).Dollars();
+        } catch (const platform::Exception&) {
+            return lastLoaded[place];
+        }
+    });
 }
 
 void ScoreStore::ClearScores()
 {
     for (int place = 1; place <= kPlaces; ++place)
         WriteScore(place, kEmptyEntry);
+}
+
+ScoreChange::ScoreChange(TRegistry& registry)
+{
+    try {
+        transaction_.emplace(registry);
+    } catch (const ERegistryException&) {
+        throw FirstScoreWriteFailed();
+    }
+}
+
+void ScoreChange::Commit()
+{
+    try {
+        transaction_->Commit();
+    } catch (const ERegistryException&) {
+        throw FirstScoreWriteFailed();
+    }
 }
 
 } // namespace store

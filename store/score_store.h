@@ -1,13 +1,14 @@
 #pragma once
 
+#include "registry.h"
 #include "score_entry.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <array>
 #include <cstdint>
-
-class TRegistry;
+#include <optional>
 
 namespace store {
 
@@ -35,9 +36,23 @@ public:
     std::int32_t ReadPay(int line);
     void WritePay(int line, std::int32_t pay);
     QString ReadScore(int place);
+    // The entry of `place` split into its name and dollars.
+    ScoreEntryParts ReadEntry(int place);
     void WriteScore(int place, const QString& entry);
-    // Copies the entry of `place` unchanged to place + 1.
+    // Copies the entry of `place` to place + 1: read as text and written as
+    // text, byte for byte, so that a text that is not UTF-8 (say from an
+    // import) moves unchanged. A missing entry moves as the empty text; one
+    // of another type fails as ReadScore does.
     void MoveScoreDown(int place);
+    // The place a cash-out of `cash` takes in the stored table, which may
+    // differ from the amounts last loaded: another copy of the game may have
+    // changed it, or a load or a Clear that failed left the amounts in play
+    // out of step. The entries are read best first and no further than the
+    // place found, so an entry below it never stands in the way. An entry
+    // that does not read, or whose dollars are not a number, counts at its
+    // amount in `lastLoaded`; with nothing readable this is the place those
+    // amounts give.
+    int RankOnStoredTable(std::int32_t cash, const ScoreDollarsArray& lastLoaded);
     // Writes the empty entry to all ten places, best first.
     void ClearScores();
 
@@ -47,7 +62,22 @@ public:
     TRegistry& Registry() { return registry_; }
 
 private:
+    // The text of an entry as stored, before it is decoded.
+    QByteArray ReadScoreText(int place);
+
     TRegistry& registry_;
+};
+
+// The moves and the new entry of one cash-out as one change: all of them are
+// stored, or none. A change that cannot start or commit stores none of its
+// writes, so it fails as its first write would, naming that value.
+class ScoreChange {
+public:
+    explicit ScoreChange(TRegistry& registry);
+    void Commit();
+
+private:
+    std::optional<TRegistry::Transaction> transaction_;
 };
 
 } // namespace store

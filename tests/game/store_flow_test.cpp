@@ -1,6 +1,6 @@
 // The stored pay table and high scores as the table loads, shows, edits and
 // ranks them, on real store files.
-#include "table_fixture.h"
+#include "store_fixture.h"
 
 #include "error_box.h"
 #include "payofftable.h"
@@ -22,65 +22,7 @@ namespace {
 using testing_support::AnswerNextModal;
 using testing_support::ClickInNextModal;
 
-class StoreFlowTest : public TableTest {
-protected:
-    // A second connection to the same store, as another program would see it.
-    std::unique_ptr<TRegistry> Peek()
-    {
-        auto registry = std::make_unique<TRegistry>(RegistryPath());
-        registry->SetRootKey(HKEY_USERS);
-        EXPECT_TRUE(registry->OpenKey(store::ScoreStore::kApplicationKey, false));
-        return registry;
-    }
-    void WriteScores(const QStringList& entries)
-    {
-        auto registry = Peek();
-        for (int i = 0; i < entries.size(); ++i)
-            store::ScoreStore(*registry).WriteScore(i + 1, entries[i]);
-    }
-    QStringList StoredScores()
-    {
-        auto registry = Peek();
-        QStringList entries;
-        for (int place = 1; place <= 10; ++place)
-            entries.append(store::ScoreStore(*registry).ReadScore(place));
-        return entries;
-    }
-    // Cashes out `cash`, typing `name` into the prompt (nothing: Cancel).
-    QString CashOut(std::int32_t cash, const std::optional<QString>& name = QStringLiteral("Ann"))
-    {
-        Cash = cash;
-        QString caption;
-        if (store::RankPlace(cash, ScoreDollars) == 0) {
-            table->mnuCashOut->trigger();
-            return caption;
-        }
-        AnswerNextModal([&](QWidget* prompt) {
-            caption = prompt->windowTitle();
-            if (name) {
-                prompt->findChild<QLineEdit*>(QStringLiteral("Edit"))->setText(*name);
-                prompt->findChild<QAbstractButton*>(QStringLiteral("OK"))->click();
-            } else {
-                prompt->findChild<QAbstractButton*>(QStringLiteral("Cancel"))->click();
-            }
-        });
-        table->mnuCashOut->trigger();
-        return caption;
-    }
-    QStringList ShownNames()
-    {
-        QStringList names;
-        for (int place = 1; place <= 10; ++place)
-            names.append(formScores->Name(place)->text());
-        return names;
-    }
-    // Reloads as the table does, with failures going to the error box.
-    void Reload()
-    {
-        platform::Guarded([this] { table->RetrieveValues(); });
-    }
-    QStringList Empties(int n) { return QStringList(n, store::ScoreStore::kEmptyEntry); }
-};
+using StoreFlowTest = StoreTableTest;
 
 TEST_F(StoreFlowTest, theFirstRunWritesTheDefaultsAndLoadsThem)
 {
@@ -235,8 +177,10 @@ TEST_F(StoreFlowTest, namesAreStoredAsTypedAndCancelStoresAnEmptyName)
         {std::nullopt, QStringLiteral(" {{150}}")},
         {QString(80, u'x'), QString(80, u'x') + QStringLiteral(" {{151}}")},
         {QStringLiteral("  Ünïcødé }} "), QStringLiteral("  Ünïcødé }}  {{152}}")},
+        // The prompt takes 255 UTF-16 units and never half a character.
+        {QStringLiteral("😀").repeated(130), QStringLiteral("😀").repeated(127) + QStringLiteral(" {{153}}")},
         // "{{" would end the name early on reading: it is stored as "{ {".
-        {QStringLiteral("a{{b{{{c"), QStringLiteral("a{ {b{ { {c {{153}}")},
+        {QStringLiteral("a{{b{{{c"), QStringLiteral("a{ {b{ { {c {{154}}")},
     };
     int cash = 150;
     for (const auto& c : cases) {
@@ -246,8 +190,8 @@ TEST_F(StoreFlowTest, namesAreStoredAsTypedAndCancelStoresAnEmptyName)
     }
     EXPECT_TRUE(errors.texts.isEmpty());
     EXPECT_EQ(formScores->Name(1)->text(), QStringLiteral("a{ {b{ { {c "));
-    EXPECT_EQ(formScores->Name(4)->text(), QStringLiteral(" "));
-    EXPECT_EQ(ScoreDollars[1], 153);
+    EXPECT_EQ(formScores->Name(5)->text(), QStringLiteral(" "));
+    EXPECT_EQ(ScoreDollars[1], 154);
 }
 
 TEST_F(StoreFlowTest, everyCashOutResetsTheTableToANewGame)

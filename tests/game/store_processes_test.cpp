@@ -87,8 +87,17 @@ TEST(StoreProcessesTest, twoCopiesCashingOutTogetherLoseNoEntry)
     std::unique_ptr<QProcess> b(StartDriver(store, 30, 2, QStringLiteral("b")));
     ASSERT_TRUE(a->waitForFinished(120000));
     ASSERT_TRUE(b->waitForFinished(120000));
-    EXPECT_EQ(a->exitCode(), 0) << a->readAllStandardError().toStdString();
-    EXPECT_EQ(b->exitCode(), 0) << b->readAllStandardError().toStdString();
+    for (QProcess* p : {a.get(), b.get()}) {
+        EXPECT_EQ(p->exitCode(), 0);
+        // A copy may be told that a cash no longer ranks once the other has
+        // stored better ones; nothing else may fail.
+        static const QRegularExpression notRanked(QStringLiteral("^error: .* was not written\\.$"));
+        for (const QString& line : QString::fromUtf8(p->readAllStandardError()).split(u'\n', Qt::SkipEmptyParts)) {
+            if (line.startsWith(QLatin1String("error: "))) {
+                EXPECT_TRUE(notRanked.match(line).hasMatch()) << line.toStdString();
+            }
+        }
+    }
 
     QList<Entry> all;
     for (QProcess* p : {a.get(), b.get()}) {

@@ -140,13 +140,11 @@ protected:
         return pays;
     }
 
-    // The error boxes a failed store write may show: each names what failed.
-    bool IsStoreFailure(const QString& text) const
+    // The error boxes a failed store write may show: each names the value
+    // whose write failed.
+    static bool IsStoreFailure(const QString& text)
     {
-        const QRegularExpression failure(
-            QStringLiteral("^(Failed to set data for '(Score\\d+|Pay\\d)'|Failed to start a transaction on '%1'|"
-                           "Failed to commit the transaction on '%1')\\.$")
-                .arg(QRegularExpression::escape(StorePath())));
+        static const QRegularExpression failure(QStringLiteral("^Failed to set data for '(Score\\d+|Pay\\d)'\\.$"));
         return failure.match(text).hasMatch();
     }
 };
@@ -346,6 +344,26 @@ TEST_F(StoreFaultTest, aReadOnlyStoreKeepsItsScoresAndTheGameGoesOn)
         EXPECT_TRUE(IsStoreFailure(text)) << text.toStdString();
     ASSERT_NO_FATAL_FAILURE(PlayAHand());
     EXPECT_EQ(Stored().entries, saved.entries);
+
+    // Clear fails there and leaves the amounts in play at zero: a cash below
+    // every stored score is told a place, and then why it was not written.
+    errors.texts.clear();
+    {
+        ModalAnswerer answerer([](QWidget* modal, int) -> std::deque<ModalAnswerer::Step> {
+            if (auto* yes = modal->findChild<QAbstractButton*>(QStringLiteral("Yes"))) return {[yes] { yes->click(); }};
+            return {[modal] { modal->close(); }};
+        });
+        formScores->BitBtn2->click();
+        hardening::SettleEvents();
+    }
+    ASSERT_EQ(errors.texts, QStringList({"Failed to set data for 'Score1'."}));
+    errors.texts.clear();
+    CashOut(50, QStringLiteral("Low"));
+    ASSERT_EQ(errors.texts.size(), 1);
+    EXPECT_TRUE(errors.texts[0].contains(QStringLiteral("'Low' was not written"))) << errors.texts[0].toStdString();
+    EXPECT_EQ(Cash, 50) << "the cash stays on the table";
+    EXPECT_EQ(ScoreDollars[3], 700) << "the amounts in play are the stored ones again";
+    EXPECT_EQ(Stored().entries, saved.entries);
     StopGame();
     EXPECT_TRUE(lockStore(false));
 }
@@ -368,8 +386,7 @@ TEST_F(StoreFaultTest, aStoreLockedByAnotherProgramFailsCleanlyAndWorksAfterward
     errors.texts.clear();
     CashOut(5000, QStringLiteral("Blocked"));
     SavePays(30);
-    EXPECT_EQ(errors.texts, QStringList({QStringLiteral("Failed to start a transaction on '%1'.").arg(StorePath()),
-                                         QStringLiteral("Failed to set data for 'Pay1'.")}));
+    EXPECT_EQ(errors.texts, QStringList({"Failed to set data for 'Score10'.", "Failed to set data for 'Pay1'."}));
     EXPECT_EQ(Cash, 5000) << "the cash that could not be saved stays on the table";
     ASSERT_NO_FATAL_FAILURE(PlayAHand());
 

@@ -1,6 +1,8 @@
 // Plays cash-outs through the real table, headless, for the tests that kill
 // the game or run two copies of it on one store. Prints one line per
-// finished cash-out: "<name> <cash>".
+// finished cash-out: "<name> <cash>", and each error box as a line
+// "error: <text>" on the standard error.
+#include "error_box.h"
 #include "fake_sound.h"
 #include "look.h"
 #include "main_form.h"
@@ -26,6 +28,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     platform::ApplyClassicLook(app);
     testing_support::RecordingSound sound;
+    platform::SetErrorBoxHook([](const QString& text) {
+        std::fprintf(stderr, "error: %s\n", qPrintable(text));
+        std::fflush(stderr);
+    });
     const QString store = QString::fromLocal8Bit(argv[1]);
     const int count = std::atoi(argv[2]);
     std::mt19937 random(static_cast<unsigned>(std::atoi(argv[3])));

@@ -1,0 +1,347 @@
+// Cash-outs when the amounts in play are out of step with the stored table
+// (a load or a Clear that failed, another copy of the game), when stored
+// entries are damaged, and when the store refuses the change. The player who
+// was told a place either finds the entry in the table or is told why not.
+#include "store_fixture.h"
+
+#include "error_box.h"
+#include "score_store.h"
+#include "scores.h"
+#include "table_state.h"
+
+#include <QAction>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <functional>
+#include <limits>
+
+namespace {
+
+using testing_support::ClickInNextModal;
+
+const QStringList kTopThree = {"A {{900}}", "B {{800}}", "C {{700}}"};
+
+class CashOutFaultTest : public StoreTableTest {
+protected:
+    // A new game on a store made beforehand: the first-run defaults, then
+    // `entries` from place 1 on, then `damage`. ScoreDollars starts at zero,
+    // as in a new process.
+    void StartOn(const QStringList& entries, const std::function<void(TRegistry&)>& damage = {})
+    {
+        DestroyForms();
+        errors.texts.clear();
+        QFile::remove(RegistryPath());
+        {
+            TRegistry registry(RegistryPath());
+            registry.SetRootKey(HKEY_USERS);
+            store::ScoreStore scores(registry);
+            scores.CreateApplicationKeyWithDefaults();
+            for (int i = 0; i < entries.size(); ++i)
+                scores.WriteScore(i + 1, entries[i]);
+            if (damage) damage(registry);
+        }
+        ScoreDollars.Fill(0);
+        CreateForms(RegistryPath());
+        table = FormMain;
+        ShowTable();
+    }
+
+    // Another connection holding the store's write lock, as another copy of
+    // the game in the middle of a save; the table waits only briefly.
+    struct OtherWriter {
+        std::unique_ptr<TRegistry> registry;
+        std::unique_ptr<TRegistry::Transaction> change;
+    };
+    OtherWriter LockStore()
+    {
+        table->Registry->SetBusyTimeout(50);
+        OtherWriter writer{Peek(), nullptr};
+        writer.change = std::make_unique<TRegistry::Transaction>(*writer.registry);
+        return writer;
+    }
+
+    // Clear answered with Yes while another program holds the store.
+    void ClearFailing()
+    {
+        {
+            OtherWriter writer = LockStore();
+            ClickInNextModal(QStringLiteral("Yes"));
+            formScores->BitBtn2->click();
+        }
+        ASSERT_EQ(errors.texts, QStringList({"Failed to set data for 'Score1'."}));
+        errors.texts.clear();
+    }
+
+    // Every place holds a whole entry, best first.
+    void ExpectWholeEntriesBestFirst()
+    {
+        static const QRegularExpression whole(QStringLiteral("^(.*) \\{\\{(-?\\d+)\\}\\}$"));
+        const QStringList stored = StoredScores();
+        qint64 above = std::numeric_limits<qint64>::max();
+        for (int place = 1; place <= 10; ++place) {
+            const QRegularExpressionMatch m = whole.match(stored[place - 1]);
+            ASSERT_TRUE(m.hasMatch()) << "place " << place << ": " << stored[place - 1].toStdString();
+            EXPECT_LE(m.captured(2).toLongLong(), above) << "best first at place " << place;
+            above = m.captured(2).toLongLong();
+        }
+    }
+
+    static QStringList WithEntry(QStringList table, int place, const QString& entry)
+    {
+        table.insert(place - 1, entry);
+        return table.mid(0, 10);
+    }
+
+    // The cash-out was refused: the cash, the cards and the wager stay.
+    void ExpectNotReset(std::int32_t cash)
+    {
+        EXPECT_EQ(Cash, cash);
+        EXPECT_FALSE(formScores->isVisible());
+    }
+    void ExpectReset()
+    {
+        EXPECT_EQ(Cash, kStartingCash);
+        EXPECT_EQ(table->CashLabel->text(), QStringLiteral("100"));
+        EXPECT_EQ(Stake, kStartingWager);
+    }
+};
+
+QString Hex(const QByteArray& bytes)
+{
+    return QString::fromLatin1(bytes.toHex(' '));
+}
+
+QString NotRanked(std::int32_t cash, const QString& name)
+{
+    return QStringLiteral("The high scores in play were out of date: $%1 does not rank among the stored ones, so the "
+                          "entry for '%2' was not written.")
+        .arg(cash)
+        .arg(name);
+}
+
+// The prompt's place comes from the amounts in play; the entry goes where the
+// stored table puts it, or, where it ranks nowhere there, the player is told.
+TEST_F(CashOutFaultTest, aPlayerToldAPlaceFindsTheEntryStoredOrIsToldWhyNot)
+{
+    enum class Stale { StartUpLoadFailed, ClearFailed, AnotherCopyWrote };
+    const struct {
+        const char* what;
+        Stale stale;
+        std::int32_t cash;
+        int storedPlace; // 0: ranks nowhere in the stored table
+    } cases[] = {
+        {"after a start-up load that failed", Stale::StartUpLoadFailed, 50, 0},
+        {"after a start-up load that failed", Stale::StartUpLoadFailed, 750, 3},
+        {"after a Clear that failed", Stale::ClearFailed, 50, 0},
+        {"after a Clear that failed", Stale::ClearFailed, 750, 3},
+        {"after another copy filled the table", Stale::AnotherCopyWrote, 150, 0},
+        {"after another copy filled the table", Stale::AnotherCopyWrote, 6000, 1},
+    };
+    const QStringList full(10, QStringLiteral("Z {{5000}}"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.what << ", cash " << c.cash);
+        QStringList stored = kTopThree + Empties(7);
+        QStringList reloadErrors;
+        switch (c.stale) {
+        case Stale::StartUpLoadFailed:
+            StartOn(kTopThree, [](TRegistry& r) { ASSERT_TRUE(r.DeleteValue(QStringLiteral("Pay5"))); });
+            reloadErrors = QStringList({"Failed to get data for 'Pay5'."});
+            break;
+        case Stale::ClearFailed:
+            StartOn(kTopThree);
+            ASSERT_NO_FATAL_FAILURE(ClearFailing());
+            break;
+        case Stale::AnotherCopyWrote:
+            StartOn({});
+            WriteScores(full);
+            stored = full;
+            break;
+        }
+        errors.texts.clear();
+        EXPECT_EQ(CashOut(c.cash, QStringLiteral("Ann")), QStringLiteral("1st Place!!!"));
+        if (c.storedPlace == 0) {
+            EXPECT_EQ(errors.texts, QStringList({NotRanked(c.cash, QStringLiteral("Ann"))}) + reloadErrors);
+            EXPECT_EQ(StoredScores(), stored);
+            ExpectNotReset(c.cash);
+        } else {
+            EXPECT_EQ(errors.texts, reloadErrors);
+            EXPECT_EQ(StoredScores(), WithEntry(stored, c.storedPlace, QStringLiteral("Ann {{%1}}").arg(c.cash)));
+            if (reloadErrors.isEmpty()) {
+                ExpectReset();
+                EXPECT_TRUE(formScores->isVisible());
+            } else {
+                ExpectNotReset(c.cash); // the reload failed
+            }
+        }
+        ExpectWholeEntriesBestFirst();
+        // Once the amounts in play are those stored, the same cash that
+        // ranked nowhere just starts a new game.
+        if (c.storedPlace == 0 && reloadErrors.isEmpty()) {
+            errors.texts.clear();
+            EXPECT_EQ(CashOut(c.cash), QString());
+            EXPECT_EQ(errors.texts, QStringList());
+            ExpectReset();
+        }
+    }
+}
+
+// The moves overwrite place 10 without reading it, so a damaged tenth entry
+// heals at the next ranking cash-out; an entry that a move reads still stops
+// it with the read's error.
+TEST_F(CashOutFaultTest, anEntryTheMovesOverwriteDoesNotBlockTheCashOut)
+{
+    QStringList nine;
+    for (int place = 1; place <= 9; ++place)
+        nine.append(QStringLiteral("P%1 {{%2}}").arg(place).arg(1000 - 100 * place));
+    const auto wrongType = [](int place) {
+        return [place](TRegistry& r) { r.WriteInteger(store::ScoreStore::ScoreName(place), 7); };
+    };
+    const auto badDollars = [](int place) {
+        return
+            [place](TRegistry& r) { r.WriteString(store::ScoreStore::ScoreName(place), QStringLiteral("x {{abc}}")); };
+    };
+    const struct {
+        const char* what;
+        std::function<void(TRegistry&)> damage;
+        QString loadError;
+        std::int32_t cash;
+        QString caption;
+        int place;            // where the entry goes; 0: not written
+        QString cashOutError; // empty when written
+    } cases[] = {
+        {"Score10 of another type, place 5",
+         wrongType(10),
+         "Invalid data type for 'Score10'.",
+         550,
+         "5th Place",
+         5,
+         {}},
+        {"Score10 of another type, place 10",
+         wrongType(10),
+         "Invalid data type for 'Score10'.",
+         50,
+         "10th Place",
+         10,
+         {}},
+        {"Score10 no number, place 10",
+         badDollars(10),
+         "'abc' is not a valid integer value.",
+         50,
+         "10th Place",
+         10,
+         {}},
+        {"Score5 of another type, place 3", wrongType(5), "Invalid data type for 'Score5'.", 750, "3rd Place", 0,
+         "Invalid data type for 'Score5'."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartOn(nine, c.damage);
+        ASSERT_EQ(errors.texts, QStringList({c.loadError}));
+        const QStringList before = StoredScores();
+        errors.texts.clear();
+        EXPECT_EQ(CashOut(c.cash, QStringLiteral("Heal")), c.caption);
+        if (c.place == 0) {
+            EXPECT_EQ(errors.texts, QStringList({c.cashOutError}));
+            EXPECT_EQ(StoredScores(), before);
+            ExpectNotReset(c.cash);
+            continue;
+        }
+        EXPECT_EQ(errors.texts, QStringList());
+        EXPECT_EQ(StoredScores(), WithEntry(nine, c.place, QStringLiteral("Heal {{%1}}").arg(c.cash)));
+        ExpectWholeEntriesBestFirst();
+        ExpectReset();
+        EXPECT_TRUE(formScores->isVisible());
+    }
+}
+
+// A store another program is writing refuses the whole change; the box names
+// the first value the change writes, as a refused write would.
+TEST_F(CashOutFaultTest, aStoreThatRefusesTheChangeNamesTheValueWhoseWriteFailed)
+{
+    StartOn(kTopThree);
+    for (const std::int32_t cash : {5000, 150}) { // place 1, place 4
+        SCOPED_TRACE(cash);
+        errors.texts.clear();
+        {
+            OtherWriter writer = LockStore();
+            CashOut(cash, QStringLiteral("Locked out"));
+        }
+        EXPECT_EQ(errors.texts, QStringList({"Failed to set data for 'Score10'."}));
+        EXPECT_EQ(StoredScores(), kTopThree + Empties(7));
+        ExpectNotReset(cash);
+    }
+    errors.texts.clear();
+    CashOut(5000, QStringLiteral("Later"));
+    EXPECT_EQ(errors.texts, QStringList());
+    EXPECT_EQ(StoredScores()[0], QStringLiteral("Later {{5000}}"));
+}
+
+// A move reads its entry as text and writes the same text: the stored bytes,
+// whatever they are, up to the first NUL.
+TEST_F(CashOutFaultTest, aMovedEntryKeepsItsStoredBytes)
+{
+    ShowTable();
+    const struct {
+        const char* what;
+        std::optional<TRegistry::Value> first; // nullopt: Score1 missing
+        QByteArray moved;                      // the REG_SZ data of Score2 afterwards
+        QString error;
+    } cases[] = {
+        {"Latin-1, not UTF-8",
+         TRegistry::Value{"Score1", REG_SZ, QByteArray("Ren\xe9 {{500}}") + '\0'},
+         QByteArray("Ren\xe9 {{500}}") + '\0',
+         {}},
+        {"no NUL at the end",
+         TRegistry::Value{"Score1", REG_SZ, QByteArray("\xff\xfe{{5}}")},
+         QByteArray("\xff\xfe{{5}}") + '\0',
+         {}},
+        {"text after a NUL",
+         TRegistry::Value{"Score1", REG_SZ, QByteArray("A {{5}}\0junk", 12)},
+         QByteArray("A {{5}}") + '\0',
+         {}},
+        {"REG_EXPAND_SZ",
+         TRegistry::Value{"Score1", REG_EXPAND_SZ, QByteArray("%HOME% {{5}}") + '\0'},
+         QByteArray("%HOME% {{5}}") + '\0',
+         {}},
+        {"no data", TRegistry::Value{"Score1", REG_SZ, QByteArray()}, QByteArray(1, '\0'), {}},
+        {"missing", std::nullopt, QByteArray(1, '\0'), {}},
+        {"REG_DWORD", TRegistry::Value{"Score1", REG_DWORD, QByteArray(4, '\1')}, QByteArray(),
+         "Invalid data type for 'Score1'."},
+    };
+    auto peek = Peek();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        peek->WriteString(QStringLiteral("Score2"), QStringLiteral("Before {{1}}"));
+        if (c.first)
+            peek->WriteValue(c.first->name, c.first->type, c.first->data);
+        else
+            peek->DeleteValue(QStringLiteral("Score1"));
+        errors.texts.clear();
+        platform::Guarded([this] { table->Score1To2(); });
+        const auto second = peek->ReadValue(QStringLiteral("Score2"));
+        ASSERT_TRUE(second);
+        if (c.error.isEmpty()) {
+            EXPECT_EQ(errors.texts, QStringList());
+            EXPECT_EQ(second->type, REG_SZ);
+            EXPECT_EQ(Hex(second->data), Hex(c.moved));
+        } else {
+            EXPECT_EQ(errors.texts, QStringList({c.error}));
+            EXPECT_EQ(second->data, QByteArray("Before {{1}}") + '\0');
+        }
+    }
+
+    // Through a cash-out, every moved entry keeps its bytes.
+    const QByteArray first = QByteArray("Ren\xe9 {{500}}") + '\0';
+    const QByteArray second = QByteArray("\xc3\x28 {{400}}") + '\0'; // an invalid UTF-8 pair
+    peek->WriteValue(QStringLiteral("Score1"), REG_SZ, first);
+    peek->WriteValue(QStringLiteral("Score2"), REG_SZ, second);
+    Reload();
+    errors.texts.clear();
+    CashOut(600, QStringLiteral("New"));
+    EXPECT_EQ(errors.texts, QStringList());
+    EXPECT_EQ(Hex(peek->ReadValue(QStringLiteral("Score2"))->data), Hex(first));
+    EXPECT_EQ(Hex(peek->ReadValue(QStringLiteral("Score3"))->data), Hex(second));
+}
+
+} // namespace
