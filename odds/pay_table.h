@@ -18,6 +18,13 @@ constexpr std::int64_t Payout(const PayTable& pays, int line)
     return line == hand::kNoPayLine ? -1 : std::int64_t(pays[std::size_t(line - 1)]);
 }
 
+// The hands as the Pay-Off Table dialog names them, index = pay line;
+// kNoPayLine is every other hand.
+constexpr std::array<const char*, hand::kPayLines + 1> kLineNames = {
+    "Any other hand", "Pair of Tens or Higher", "Two Pair",       "Three of a Kind", "Straight", "Flush",
+    "Full House",     "Four of a Kind",         "Straight Flush", "Royal Flush",
+};
+
 // The orders of the cards seen before each decision and after the last.
 constexpr std::int64_t kThreeCardSets = 22'100;   // C(52, 3)
 constexpr std::int64_t kFourCardSets = 270'725;   // C(52, 4)
