@@ -77,8 +77,10 @@ std::string Pattern(const SeenClass& seen)
     std::vector<int> ranks(seen.ranks.begin(), seen.ranks.begin() + seen.size);
     if (f.aceLow) std::rotate(ranks.rbegin(), ranks.rbegin() + 1, ranks.rend());
     std::string text;
-    for (const int rank : ranks)
-        text += (text.empty() ? "" : "-") + RankName(rank);
+    for (const int rank : ranks) {
+        if (!text.empty()) text += '-';
+        text += RankName(rank);
+    }
     return text;
 }
 
@@ -169,7 +171,7 @@ std::string ListOf(const std::vector<std::string>& patterns)
 {
     std::string text;
     for (std::size_t i = 0; i < patterns.size() && i < kMostPatterns; ++i)
-        text += (i ? ", " : "") + patterns[i];
+        text.append(i ? ", " : "").append(patterns[i]);
     if (patterns.size() > kMostPatterns) text += " and " + std::to_string(patterns.size() - kMostPatterns) + " more";
     return text;
 }
