@@ -59,22 +59,14 @@ void TFormMain::SpinButtonDownClick(QObject*)
 
 void TFormMain::ShuffleDeck()
 {
-    platform::RandomGenerator& random = platform::GameRandom();
-    for (int pass = 0; pass < 100; ++pass) {
-        for (int i = 1; i <= DeckArray::kSize; ++i) {
-            const int j = random.Random(DeckArray::kSize) + 1;
-            std::swap(Deck[i], Deck[j]);
-        }
-    }
+    rules::Shuffle(platform::GameRandom(), Deck);
     // The dealer's cards go face down before their new numbers are set, so
     // their faces never show.
     Card1->SetCardSide(sBack);
     Card2->SetCardSide(sBack);
-    Card1->SetCardNumber(FCardNumberSet(Deck[52]));
-    Card2->SetCardNumber(FCardNumberSet(Deck[51]));
-    Card3->SetCardNumber(FCardNumberSet(Deck[1]));
-    Card4->SetCardNumber(FCardNumberSet(Deck[2]));
-    Card5->SetCardNumber(FCardNumberSet(Deck[3]));
+    const auto cards = Cards();
+    for (std::size_t i = 0; i < cards.size(); ++i)
+        cards[i]->SetCardNumber(FCardNumberSet(Deck[rules::kDealtEntries[i]]));
     Card3->SetCardSide(sFront);
     Card4->SetCardSide(sFront);
     Card5->SetCardSide(sFront);

@@ -4,6 +4,7 @@
 
 #include "payofftable.h"
 #include "sleeper.h"
+#include "score_store.h"
 #include "table_state.h"
 
 #include <QRegularExpression>
@@ -135,6 +136,19 @@ TEST_P(PayTableTest, theBestHandPaysItsOwnLine)
     }
     EXPECT_EQ(table->CashLabel->text(), QString::number(Cash));
     EXPECT_TRUE(errors.texts.isEmpty());
+
+    // hand::Classify, which the odds are worked out with, settles the same
+    // cards on the same line (each default ratio names one line).
+    hand::Hand cards{};
+    for (std::size_t i = 0; i < cards.size(); ++i)
+        cards[i] = {cards::RankOf(c.cards[i]), cards::SuitOf(c.cards[i])};
+    const int line = hand::Classify(cards);
+    if (*c.sound) {
+        ASSERT_NE(line, hand::kNoPayLine);
+        EXPECT_EQ(store::kDefaultPays[std::size_t(line - 1)], c.ratio);
+    } else {
+        EXPECT_EQ(line, hand::kNoPayLine);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Hands, PayTableTest, ::testing::ValuesIn(kHands),

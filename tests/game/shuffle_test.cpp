@@ -85,6 +85,21 @@ TEST_F(ShuffleTest, generatorsSeededDifferentlyDealDifferently)
     EXPECT_EQ(first, again);
 }
 
+TEST_F(ShuffleTest, theDealButtonDealsThePinnedHandOfAFixedSeed)
+{
+    platform::GameRandom().Seed(1);
+    for (int i = 1; i <= 52; ++i)
+        Deck[i] = i;
+    table->Deal->click();
+    // Card1 .. Card5 are Deck[52], Deck[51], Deck[1], Deck[2], Deck[3] of the
+    // deck that seed 1 deals from one in order.
+    std::array<int, 5> dealt;
+    const auto cards = table->Cards();
+    for (std::size_t k = 0; k < 5; ++k)
+        dealt[k] = cards[k]->CardNumber();
+    EXPECT_EQ(dealt, (std::array<int, 5>{25, 43, 28, 39, 47}));
+}
+
 TEST(RandomTest, randomizeSeedsFromTheClock)
 {
     platform::RandomGenerator a, b;

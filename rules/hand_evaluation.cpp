@@ -28,12 +28,6 @@ FCardSuitSet Suit(const Hand& cards, int position)
     return cards[std::size_t(position - 1)].suit;
 }
 
-// Ace low: the ace is 1, every other rank its ordinal + 2.
-int FaceValue(FCardRankSet rank)
-{
-    return rank == rAce ? 1 : int(rank) + 2;
-}
-
 } // namespace
 
 bool IsPairOfTensOrBetter(const Hand& cards)
@@ -93,7 +87,7 @@ bool IsStraight(const Hand& cards)
 {
     int v[5];
     for (int i = 0; i < 5; ++i)
-        v[i] = FaceValue(cards[std::size_t(i)].rank);
+        v[i] = cards::RankPosition(cards[std::size_t(i)].rank); // ace low: 1
     // A simple exchange sort, ascending.
     for (int i = 0; i < 5; ++i)
         for (int j = i + 1; j < 5; ++j)
@@ -140,6 +134,22 @@ bool IsRoyalFlush(const Hand& cards)
         }
     }
     return ten && jack && queen && king && ace;
+}
+
+namespace {
+using Predicate = bool (*)(const Hand&);
+// Indexed by pay line, 1..9; the settlement tries them from line 9 down.
+constexpr Predicate kLinePredicates[kPayLines + 1] = {
+    nullptr, IsPairOfTensOrBetter, IsTwoPair,     IsThreeOfAKind,  IsStraight,
+    IsFlush, IsFullHouse,          IsFourOfAKind, IsStraightFlush, IsRoyalFlush,
+};
+} // namespace
+
+int Classify(const Hand& cards)
+{
+    for (int line = kPayLines; line >= 1; --line)
+        if (kLinePredicates[line](cards)) return line;
+    return kNoPayLine;
 }
 
 } // namespace hand

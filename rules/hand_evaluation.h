@@ -27,4 +27,13 @@ bool IsFourOfAKind(const Hand& cards);
 bool IsStraightFlush(const Hand& cards);
 bool IsRoyalFlush(const Hand& cards);
 
+// The pay lines, numbered as the pay table's Pay1 .. Pay9: line 1 is a pair
+// of tens or better, 2 two pair, 3 three of a kind, 4 a straight, 5 a flush,
+// 6 a full house, 7 four of a kind, 8 a straight flush, 9 a royal flush.
+constexpr int kPayLines = 9;
+constexpr int kNoPayLine = 0;
+// The line a finished hand is paid on, asking the predicates best hand first
+// as the settlement does, or kNoPayLine for a losing hand.
+int Classify(const Hand& cards);
+
 } // namespace hand

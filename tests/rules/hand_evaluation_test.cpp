@@ -13,6 +13,7 @@ namespace {
 using hand::Card;
 using hand::Hand;
 
+// Lose = hand::kNoPayLine, then the pay lines 1..9 in order.
 enum Final { Lose, PairTensUp, TwoPair, Trips, Straight, Flush, FullHouse, Quads, StraightFlush, RoyalFlush };
 
 struct Truth {
@@ -20,7 +21,7 @@ struct Truth {
 };
 
 // Written from the rank and suit counts alone.
-Truth Classify(const Hand& h)
+Truth CountedTruth(const Hand& h)
 {
     int rankCount[13] = {};
     int suitCount[4] = {};
@@ -106,9 +107,12 @@ TEST(HandEvaluationTest, everyHandAgreesWithACountingClassifierInAnyArrangement)
                 for (int d = c + 1; d < 52; ++d)
                     for (int e = d + 1; e < 52; ++e) {
                         Hand h = {CardOf(a), CardOf(b), CardOf(c), CardOf(d), CardOf(e)};
-                        const Truth truth = Classify(h);
+                        const Truth truth = CountedTruth(h);
                         ExpectSame(h, truth);
-                        ++finals[Settled(h)];
+                        const Final settled = Settled(h);
+                        ++finals[settled];
+                        // The pay lines are numbered as Final counts them.
+                        ASSERT_EQ(hand::Classify(h), int(settled));
                         // The same five cards in another arrangement.
                         std::shuffle(h.begin(), h.end(), shuffle);
                         ExpectSame(h, truth);
@@ -137,7 +141,7 @@ TEST(HandEvaluationTest, everyArrangementOfSampleHandsGivesTheSameAnswers)
     for (int sample = 0; sample < 2000; ++sample) {
         std::shuffle(deck.begin(), deck.end(), pick);
         Hand h = {CardOf(deck[0]), CardOf(deck[1]), CardOf(deck[2]), CardOf(deck[3]), CardOf(deck[4])};
-        const Truth truth = Classify(h);
+        const Truth truth = CountedTruth(h);
         std::array<int, 5> order = {0, 1, 2, 3, 4};
         const Hand original = h;
         do {

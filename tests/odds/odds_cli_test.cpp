@@ -1,0 +1,166 @@
+// pelloway-odds as a player runs it: the pay table it reads, what it prints,
+// and the arguments it refuses.
+#include "odds_cli.h"
+
+#include "registry.h"
+#include "score_store.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+struct Result {
+    int status;
+    std::string out, err;
+};
+
+Result Odds(const std::vector<std::string>& args)
+{
+    std::ostringstream out, err;
+    const int status = odds_cli::Run(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+bool Has(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+class OddsCliTest : public ::testing::Test {
+protected:
+    std::string Store() const { return dir.filePath(QStringLiteral("registry.db")).toStdString(); }
+    // A store as the game leaves it after its first start, with one pay changed.
+    void WriteStore(int line, std::int32_t pay)
+    {
+        TRegistry registry(QString::fromStdString(Store()));
+        registry.SetRootKey(HKEY_USERS);
+        store::ScoreStore scores(registry);
+        scores.CreateApplicationKeyWithDefaults();
+        scores.WritePay(line, pay);
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(OddsCliTest, withoutAStoreTheGamesDefaultsAreWorkedOutAndNoStoreIsMade)
+{
+    const Result r = Odds({"--database", Store()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Has(r.out, "the game's defaults: no store at")) << r.out;
+    EXPECT_TRUE(Has(r.out, "Expected return per hand:    -0.042160 bets (exactly -68483/1624350)")) << r.out;
+    EXPECT_TRUE(Has(r.out, "House edge:                  4.216025% of one bet")) << r.out;
+    EXPECT_TRUE(Has(r.out, "Bet 1 rides on 1,576 of the 22,100 three-card sets")) << r.out;
+    EXPECT_TRUE(Has(r.out, "Bet 2 rides on 40,865 of the 270,725 four-card sets")) << r.out;
+    EXPECT_TRUE(Has(r.out, "- four to a flush: ride")) << r.out;
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Store())));
+}
+
+TEST_F(OddsCliTest, aStoreWithoutTheGamesKeyGivesTheDefaultsAndStaysWithoutIt)
+{
+    {
+        TRegistry registry(QString::fromStdString(Store()));
+        registry.SetRootKey(HKEY_USERS);
+        ASSERT_TRUE(registry.OpenKey(store::ScoreStore::kParentKey, true));
+    }
+    const Result r = Odds({"--database", Store(), "--json"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Has(r.out, "\"pays\": [1, 2, 3, 5, 8, 11, 50, 100, 200]")) << r.out;
+    TRegistry registry(QString::fromStdString(Store()));
+    registry.SetRootKey(HKEY_USERS);
+    EXPECT_FALSE(store::ScoreStore(registry).OpenApplicationKey());
+}
+
+TEST_F(OddsCliTest, readsThePayTableFromTheStoreAndPaysOverrideIt)
+{
+    WriteStore(1, 2);
+    const Result stored = Odds({"--database", Store(), "--json"});
+    EXPECT_EQ(stored.status, 0) << stored.err;
+    EXPECT_TRUE(Has(stored.out, "\"pays\": [2, 2, 3, 5, 8, 11, 50, 100, 200]")) << stored.out;
+    const Result given = Odds({"--database", Store(), "--json", "--pays", "1,2,3,5,8,11,50,100,200"});
+    EXPECT_TRUE(Has(given.out, "\"pays\": [1, 2, 3, 5, 8, 11, 50, 100, 200]")) << given.out;
+    for (const char* key :
+         {"\"return_per_hand\": -0.042160248715", "\"house_edge_percent\": 4.216025", "\"bet1_rides\": 1576",
+          "\"bet2_rides\": 40865", "\"Royal Flush\": 0.000001539077", "\"Any other hand\": 0.761219872564"})
+        EXPECT_TRUE(Has(given.out, key)) << key << " in " << given.out;
+}
+
+TEST_F(OddsCliTest, aStoreThatCannotBeReadGivesItsErrorAndStatusOne)
+{
+    WriteStore(1, 1);
+    {
+        TRegistry registry(QString::fromStdString(Store()));
+        registry.SetRootKey(HKEY_USERS);
+        ASSERT_TRUE(registry.OpenKey(store::ScoreStore::kApplicationKey, false));
+        registry.DeleteValue(QStringLiteral("Pay5"));
+    }
+    const Result missing = Odds({"--database", Store()});
+    EXPECT_EQ(missing.status, odds_cli::kExitFailure);
+    EXPECT_TRUE(Has(missing.err, "Failed to get data for 'Pay5'")) << missing.err;
+
+    const std::string foreign = dir.filePath(QStringLiteral("notes.db")).toStdString();
+    FILE* file = std::fopen(foreign.c_str(), "w");
+    std::fputs("not a database, just some notes\n", file);
+    std::fclose(file);
+    const Result notOurs = Odds({"--database", foreign, "advise", "AS", "KS", "QS"});
+    EXPECT_EQ(notOurs.status, odds_cli::kExitFailure);
+    EXPECT_TRUE(Has(notOurs.err, "cannot be read")) << notOurs.err;
+    EXPECT_TRUE(notOurs.out.empty());
+}
+
+TEST_F(OddsCliTest, advisesOnTheSameTableAsTextOrJson)
+{
+    const Result text = Odds({"--database", Store(), "advise", "2h", "4H", "7h", "9H"});
+    EXPECT_EQ(text.status, 0) << text.err;
+    EXPECT_TRUE(Has(text.out, "let it ride\n")) << text.out;
+    EXPECT_TRUE(Has(text.out, "riding wins 11/16 = 0.687500 per bet")) << text.out;
+    const Result json = Odds({"advise", "5C", "6D", "7H", "8S", "--json", "--pays", "1,2,3,5,8,11,50,100,200"});
+    EXPECT_TRUE(Has(json.out, "\"decision\": \"pull back\", \"ev\": 0, \"ev_fraction\": \"0\"")) << json.out;
+    const Result low = Odds({"--json", "--pays", "1,2,3,5,8,11,50,100,200", "advise", "AS", "KD", "10H"});
+    EXPECT_TRUE(Has(low.out, "\"decision\": \"pull back\", \"ev\": -0.186224489796, \"ev_fraction\": \"-73/392\""))
+        << low.out;
+}
+
+TEST_F(OddsCliTest, aBadArgumentGivesOneLineAndStatusTwo)
+{
+    const std::vector<std::vector<std::string>> bad = {
+        {"--pays"},
+        {"--pays", "1,2,3"},
+        {"--pays", "1,2,3,5,8,11,50,100,x"},
+        {"--pays", "1,2,3,5,8,11,50,100,2147483648"},
+        {"--database"},
+        {"--fast"},
+        {"odds"},
+        {"advise"},
+        {"advise", "AS", "KD"},
+        {"advise", "AS", "KD", "QH", "JC", "TS"},
+        {"advise", "AS", "as", "KD"},
+        {"advise", "AS", "KD", "1H"},
+    };
+    for (const auto& args : bad) {
+        const Result r = Odds(args);
+        EXPECT_EQ(r.status, odds_cli::kExitUsage) << args[0];
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+    const Result help = Odds({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(Has(help.out, "pelloway-odds [--database FILE] [--pays P1,...,P9] [--json] [advise CARDS...]"));
+}
+
+TEST_F(OddsCliTest, zeroAndNegativeRatiosAreTakenAsTheGameTakesThem)
+{
+    const Result zero = Odds({"--json", "--pays", "0,0,0,0,0,0,0,0,0"});
+    EXPECT_EQ(zero.status, 0) << zero.err;
+    // Nothing ever wins: no bet rides, and bet 3 loses on every losing hand.
+    EXPECT_TRUE(Has(zero.out, "\"bet1_rides\": 0, \"bet2_rides\": 0")) << zero.out;
+    EXPECT_TRUE(Has(zero.out, "\"house_edge_percent\": 76.121987")) << zero.out;
+    // The game's own reading of a number: blanks in front, "+", "$" hex.
+    const Result read = Odds({"--json", "--pays", " -1,+2,$3,5,8,11,50,100,200"});
+    EXPECT_TRUE(Has(read.out, "\"pays\": [-1, 2, 3, 5, 8, 11, 50, 100, 200]")) << read.err;
+}
+
+} // namespace

@@ -1,0 +1,201 @@
+#include "odds_cli.h"
+
+#include "conversion.h"
+#include "exceptions.h"
+#include "odds_report.h"
+#include "registry.h"
+#include "score_store.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+#include <optional>
+
+namespace odds_cli {
+namespace {
+
+const char kHelp[] = R"(Usage:
+  pelloway-odds [--database FILE] [--pays P1,...,P9] [--json] [advise CARDS...]
+  pelloway-odds --help
+
+Without "advise": what the pay table is worth under best play. The expected
+return per hand in bets (each of the three bets is one unit), the house edge
+in percent of one bet, the money bet per hand, how many three-card sets let
+bet 1 ride and how many four-card sets let bet 2 ride, the probability of
+each final hand, and a strategy chart. A bet rides exactly when riding has a
+positive expectation given the cards seen; at exactly zero it is pulled back.
+Every figure is worked out exactly over all deals and rounded once.
+
+advise CARDS
+        Three cards (bet 1) or four (bet 2), such as "advise AS KD 10H" or
+        "advise th jh qh 2c": a rank A, 2-10, T, J, Q or K and a suit C, D,
+        H or S, in either case. Says "let it ride" or "pull back", with what
+        riding wins per bet on average, as an exact fraction and in decimals.
+
+--pays P1,...,P9
+        The nine ratios from "Pair of Tens or Higher" (P1) to "Royal Flush"
+        (P9), written as the game reads them (zero and negative ones too).
+        The store is then not read.
+--database FILE
+        The store to read the pay table from. Without it, the game's own:
+        $XDG_CONFIG_HOME/pelloway/registry.db ($HOME/.config when unset).
+        With no store or no pay table in it, the game's defaults
+        1,2,3,5,8,11,50,100,200. The store is only read, never created.
+--json  One JSON object instead of text: for a table "pays",
+        "return_per_hand", "house_edge_percent", "bet1_rides", "bet2_rides",
+        "final_hands" and more; for advise "decision" ("ride" or "pull
+        back"), "ev" and "ev_fraction" ("p/q", or "0").
+
+The exit status is 0 on success, 1 when the store cannot be read, 2 for a
+bad argument.
+)";
+
+struct Options {
+    bool help = false;
+    bool json = false;
+    std::optional<std::string> database;
+    std::optional<odds::PayTable> pays;
+    bool advise = false;
+    std::vector<std::string> cards;
+};
+
+struct UsageError {
+    std::string message;
+};
+
+odds::PayTable ParsePays(const std::string& text)
+{
+    const QStringList parts = QString::fromStdString(text).split(QLatin1Char(','));
+    if (parts.size() != hand::kPayLines)
+        throw UsageError{"--pays needs nine ratios separated by commas, got " + std::to_string(parts.size())};
+    odds::PayTable pays{};
+    for (int i = 0; i < hand::kPayLines; ++i) {
+        try {
+            pays[std::size_t(i)] = platform::StrToInt(parts[i]);
+        } catch (const platform::Exception& error) {
+            throw UsageError{"--pays: " + error.Message().toStdString()};
+        }
+    }
+    return pays;
+}
+
+Options Parse(const std::vector<std::string>& args)
+{
+    Options options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw UsageError{arg + " needs a value"};
+            return args[++i];
+        };
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--json") {
+            options.json = true;
+        } else if (arg == "--database") {
+            options.database = value();
+        } else if (arg == "--pays") {
+            options.pays = ParsePays(value());
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            throw UsageError{"unknown option " + arg};
+        } else if (!options.advise && arg == "advise") {
+            options.advise = true;
+        } else if (options.advise) {
+            options.cards.push_back(arg);
+        } else {
+            throw UsageError{"unknown command " + arg + " (the only command is advise)"};
+        }
+    }
+    return options;
+}
+
+struct StoreError {
+    std::string message;
+};
+
+// The pay table as the game would load it, only read: the defaults when
+// there is no store or no key yet (the game would write those at its first
+// start), otherwise Pay1 .. Pay9 as they are, with the game's errors.
+odds::PayTable StoredPays(const QString& path, std::string& source)
+{
+    const QFileInfo file(path);
+    const std::string shown = path.toStdString();
+    odds::PayTable defaults{};
+    std::copy(store::kDefaultPays.begin(), store::kDefaultPays.end(), defaults.begin());
+    // An empty file is a store not yet begun; opening it would write the tables.
+    if (!file.exists() || (file.isFile() && file.size() == 0)) {
+        source =
+            "the game's defaults: " + (file.exists() ? "the store " + shown + " is empty" : "no store at " + shown);
+        return defaults;
+    }
+    TRegistry registry(path);
+    registry.SetRootKey(HKEY_USERS);
+    store::ScoreStore scores(registry);
+    if (!scores.OpenApplicationKey()) {
+        const QString problem = registry.StoreProblem();
+        // A read-only store can still be read; it only has no key yet.
+        if (!problem.isEmpty() && !(file.isReadable() && !file.isWritable())) throw StoreError{problem.toStdString()};
+        source = "the game's defaults: the store " + shown + " has no pay table yet";
+        return defaults;
+    }
+    odds::PayTable pays{};
+    try {
+        for (int line = 1; line <= store::kPayLines; ++line)
+            pays[std::size_t(line - 1)] = scores.ReadPay(line);
+    } catch (const platform::Exception& error) {
+        throw StoreError{shown + ": " + error.Message().toStdString()};
+    }
+    source = "from the store " + shown;
+    return pays;
+}
+
+} // namespace
+
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    Options options;
+    std::vector<hand::Card> seen;
+    try {
+        options = Parse(args);
+        if (options.help) {
+            out << kHelp;
+            return 0;
+        }
+        if (options.advise) {
+            std::string error;
+            const auto cards = odds::ParseSeenCards(options.cards, error);
+            if (!cards) throw UsageError{error};
+            seen = *cards;
+        }
+    } catch (const UsageError& error) {
+        err << "pelloway-odds: " << error.message << " (see pelloway-odds --help)\n";
+        return kExitUsage;
+    }
+
+    odds::PayTable pays{};
+    std::string source;
+    if (options.pays) {
+        pays = *options.pays;
+        source = "given with --pays";
+    } else {
+        try {
+            pays = StoredPays(options.database ? QString::fromStdString(*options.database)
+                                               : TRegistry::DefaultDatabasePath(),
+                              source);
+        } catch (const StoreError& error) {
+            err << "pelloway-odds: " << error.message << "\n";
+            return kExitFailure;
+        }
+    }
+
+    if (options.advise) {
+        const AdviceReport report{pays, source, options.cards, odds::Advise(seen, pays)};
+        options.json ? PrintAdviceJson(report, out) : PrintAdvice(report, out);
+    } else {
+        const TableReport report{pays, source, odds::Evaluate(pays)};
+        options.json ? PrintTableJson(report, out) : PrintTable(report, out);
+    }
+    return 0;
+}
+
+} // namespace odds_cli
