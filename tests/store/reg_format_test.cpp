@@ -129,7 +129,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"badType", "REGEDIT4\n[HKEY_USERS\\X]\n\"A\"=hex(z):00\n", 3, "hex(N) needs"},
         BadFile{"unknownKind", "REGEDIT4\n[HKEY_USERS\\X]\n\"A\"=qword:1\n", 3, "unknown kind of value"},
         BadFile{"strayLine", "REGEDIT4\n[HKEY_USERS\\X]\nPay1=1\n", 3, "not a [key] line"},
-        BadFile{"notUtf8", "REGEDIT4\n[HKEY_USERS\\X]\n\"A\"=\"\xff\"\n", 3, "not valid UTF-8"}),
+        BadFile{"markedUtf8NotUtf8", "\xef\xbb\xbfREGEDIT4\n[HKEY_USERS\\X]\n\"A\"=\"\xff\"\n", 3, "not valid UTF-8"},
+        BadFile{"version5NotUtf8", "Windows Registry Editor Version 5.00\n[HKEY_USERS\\X]\n\"A\"=\"\xff\"\n", 3,
+                "not valid UTF-8"},
+        BadFile{"crOnly", "REGEDIT4\r\r[HKEY_USERS\\X]\r\"A\"=\"b\"\r", 1, "the lines end in a CR alone"},
+        BadFile{"longUnexpectedText", "REGEDIT4\n[HKEY_USERS\\X]\n\"A\"=\"b\" 0123456789012345678901234567890123456789xyz\n",
+                3, "unexpected text \"0123456789012345678901234567890123456789...\""},
+        BadFile{"controlInUnknownRoot", "REGEDIT4\n[HKEY_\x01\tX]\n", 2, "unknown root key \"HKEY_\\x01\\x09X\""}),
     [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
 TEST(RegFormatTest, OddUtf16TextDataIsRefused)

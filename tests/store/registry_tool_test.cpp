@@ -97,6 +97,7 @@ TEST_F(RegistryToolTest, ExportThenImportKeepsEveryValueByteForByte)
         SCOPED_TRACE(unicode ? "unicode" : "regedit4");
         const QString file = Path(unicode ? QStringLiteral("u.reg") : QStringLiteral("r.reg"));
         const QString copy = Path(unicode ? QStringLiteral("u.db") : QStringLiteral("r.db"));
+        OpenApplicationKey(copy); // an empty key, so that no defaults are written
         QStringList exportArguments = {QStringLiteral("--database"), Path(QStringLiteral("a.db")),
                                        QStringLiteral("export"), file};
         if (unicode) exportArguments.append(QStringLiteral("--unicode"));
@@ -153,14 +154,15 @@ TEST_F(RegistryToolTest, ImportsAFileWrittenByTheWindowsEditor)
     {
         const auto registry = NewRegistry();
         store::ScoreStore(*registry).CreateApplicationKeyWithDefaults();
+        registry->WriteString(QStringLiteral("Old"), QStringLiteral("gone soon"));
     }
     const QString text =
         QStringLiteral("Windows Registry Editor Version 5.00\r\n"
                        "\r\n"
                        "[HKEY_USERS\\.Default\\Software\\Ombrel\\Pelloway]\r\n"
                        "\"Score1\"=\"Zoë {{250}}\"\r\n"
-                       "; the second place is dropped\r\n"
-                       "\"Score2\"=-\r\n"
+                       "; a value of an older version is dropped\r\n"
+                       "\"Old\"=-\r\n"
                        "\"Pay9\"=dword:0000012c\r\n"
                        "\"Folder\"=hex(2):25,00,55,00,53,00,45,00,52,00,50,00,52,00,4f,00,46,00,49,00,\\\r\n"
                        "  4c,00,45,00,25,00,5c,00,c9,00,00,00\r\n"
@@ -173,7 +175,7 @@ TEST_F(RegistryToolTest, ImportsAFileWrittenByTheWindowsEditor)
     const auto registry = OpenApplicationKey(Path());
     store::ScoreStore scores(*registry);
     EXPECT_EQ(scores.ReadScore(1), QStringLiteral("Zoë {{250}}"));
-    EXPECT_FALSE(registry->ValueExists(QStringLiteral("Score2")));
+    EXPECT_FALSE(registry->ValueExists(QStringLiteral("Old")));
     EXPECT_EQ(scores.ReadPay(9), 300);
     const auto folder = registry->ReadValue(QStringLiteral("folder"));
     ASSERT_TRUE(folder.has_value());
