@@ -18,11 +18,13 @@ struct ToolRun {
     QString err;
 };
 
-inline ToolRun RunTool(const QStringList& arguments, const QProcessEnvironment& environment = {})
+// Runs the tool, or `program` (a shell that runs it).
+inline ToolRun RunTool(const QStringList& arguments, const QProcessEnvironment& environment = {},
+                       const QString& program = QStringLiteral(REGISTRY_TOOL))
 {
     QProcess tool;
     if (!environment.isEmpty()) tool.setProcessEnvironment(environment);
-    tool.start(QStringLiteral(REGISTRY_TOOL), arguments);
+    tool.start(program, arguments);
     if (!tool.waitForFinished(120000)) return {};
     return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1,
             QString::fromUtf8(tool.readAllStandardOutput()), QString::fromUtf8(tool.readAllStandardError())};
