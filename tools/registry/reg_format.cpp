@@ -70,7 +70,7 @@ private:
     bool ParseValue(const QString& text);
     bool ReadQuoted(int line, const QString& text, qsizetype& pos, QString& out, const QString& unclosed);
     bool ExpectEnd(int line, const QString& text, qsizetype pos);
-    bool ParseHex(QString segment, QByteArray& out);
+    bool ParseHex(QStringView segment, QByteArray& out);
     bool StoreText(int line, const QString& text, QByteArray& out);
 
     LineReader& lines_;
@@ -85,7 +85,15 @@ std::optional<ParseError> Parser::Run()
     QString raw;
     while (lines_.Next(raw)) {
         const int line = lines_.Number();
-        const QString text = TrimBlank(raw);
+        // In place, not in a copy: a line may be megabytes long.
+        const QStringView trimmed = TrimBlank(raw);
+        if (trimmed.size() != raw.size()) {
+            const qsizetype begin = trimmed.data() - raw.constData();
+            const qsizetype size = trimmed.size();
+            raw.truncate(begin + size);
+            raw.remove(0, begin);
+        }
+        const QString& text = raw;
         bool ok = true;
         if (text.isEmpty() || text.startsWith(QLatin1Char(';'))) continue;
         if (text.startsWith(QLatin1Char('[')))
@@ -211,7 +219,7 @@ bool Parser::ParseValue(const QString& text)
         if (at >= text.size() || text[at] != QLatin1Char(':'))
             return Fail(line, QStringLiteral("expected \":\" after \"%1\"").arg(ShownText(text.mid(pos, at - pos))));
         QByteArray bytes;
-        if (!ParseHex(text.mid(at + 1), bytes)) return false;
+        if (!ParseHex(QStringView(text).sliced(at + 1), bytes)) return false;
         if (format_ == Format::Version5 && IsStringType(value.type)) {
             if (bytes.size() % 2 != 0)
                 return Fail(line, QStringLiteral("text data in UTF-16 has an odd number of bytes"));
@@ -233,8 +241,9 @@ bool Parser::StoreText(int line, const QString& text, QByteArray& out)
     return true;
 }
 
-bool Parser::ParseHex(QString segment, QByteArray& out)
+bool Parser::ParseHex(QStringView segment, QByteArray& out)
 {
+    QString next; // the continuation line
     for (;;) {
         const int line = lines_.Number();
         QStringView bytes = segment;
@@ -260,7 +269,8 @@ bool Parser::ParseHex(QString segment, QByteArray& out)
             start = comma + 1;
         }
         if (!continues) return true;
-        if (!lines_.Next(segment)) return Fail(line, QStringLiteral("the hex data goes on past the end of the file"));
+        if (!lines_.Next(next)) return Fail(line, QStringLiteral("the hex data goes on past the end of the file"));
+        segment = next;
     }
 }
 
