@@ -43,10 +43,13 @@ export  Writes the key with all its values to FILE, or to standard output
         ends, as the Windows registry editor writes it. Values keep their
         type code and exact data bytes: dword:xxxxxxxx for four-byte
         REG_DWORD data, "text" for REG_SZ data that is one UTF-8 line and one
-        terminating NUL, hex(N): bytes for everything else. In the Unicode
-        format the hex data of types 1, 2 and 7 (REG_SZ, REG_EXPAND_SZ,
-        REG_MULTI_SZ) is UTF-16LE, as on Windows; bytes that are not UTF-8
-        become U+DC80..U+DCFF and turn back into the same bytes on import.
+        terminating NUL (with --unicode also one that holds the lone
+        surrogates of a version 5 file), hex(N): bytes for everything else.
+        In the Unicode format the hex data of types 1, 2 and 7 (REG_SZ,
+        REG_EXPAND_SZ, REG_MULTI_SZ) is UTF-16LE, as on Windows; bytes that
+        are not UTF-8 become U+DC80..U+DCFF and turn back into the same bytes
+        on import. Export only reads the store: a missing or empty store file
+        stays as it is.
 
 import  Reads FILE ("-" for standard input, at most 64 MiB) in either format
         (UTF-8 with or without a byte-order mark, or UTF-16LE with one; LF or
@@ -57,13 +60,16 @@ import  Reads FILE ("-" for standard input, at most 64 MiB) in either format
         data is taken byte for byte. "name"=- deletes a value. Only the key
         above may appear in the file, and the sections of its parent keys
         that a branch export writes when they hold no values; another key,
-        a value in a parent key, or a key deletion "[-KEY]" is refused.
+        a value in a parent key, or a key deletion "[-KEY]" is refused, as
+        is what the store cannot keep as it is: a value name with a lone
+        surrogate, or text whose lone surrogates would read back as other
+        characters.
         When the store has no key yet, the key is created with the game's
-        defaults first and the file's values are written over them, so
-        that a file with only some of the values leaves a key the game can
-        load. A value the game reads at its start (Pay1..Pay9 as a
-        dword, Score1..Score10 as text whose dollars are a whole number) that
-        it could not read after the import is refused, as is its deletion.
+        defaults first and the file's values are written over them, so that
+        a file with only some of the values leaves a key the game can load.
+        A value that the game reads at its start (Pay1..Pay9 as a dword,
+        Score1..Score10 as text whose dollars are a whole number) and could
+        not read after the import is refused, as is its deletion.
         A file with any mistake is refused with "FILE:LINE: what is wrong"
         and nothing is changed; otherwise all of its values (and the
         defaults) are written in one transaction.
@@ -75,8 +81,6 @@ import  Reads FILE ("-" for standard input, at most 64 MiB) in either format
         The store to use. Without it: $XDG_CONFIG_HOME/pelloway/registry.db,
         or $HOME/.config/pelloway/registry.db when XDG_CONFIG_HOME is unset
         or empty, as the game does.
-
-export only reads the store: a missing or empty store file stays as it is.
 
 The exit status is 0 on success, 1 when anything failed (a file that cannot
 be read or written, a file that is too large or malformed, a value the game
@@ -237,7 +241,6 @@ bool IsAncestorOfApplicationKey(const QString& path)
 
 // The values that the game reads at every start, by their folded names.
 struct GameValue {
-    QString name;
     bool pay = false;
     int number = 0; // pay line or place
 };
@@ -245,14 +248,10 @@ struct GameValue {
 QHash<QString, GameValue> GameValues()
 {
     QHash<QString, GameValue> values;
-    for (int line = 1; line <= store::kPayLines; ++line) {
-        const QString name = store::ScoreStore::PayName(line);
-        values.insert(name.toCaseFolded(), {name, true, line});
-    }
-    for (int place = 1; place <= store::kPlaces; ++place) {
-        const QString name = store::ScoreStore::ScoreName(place);
-        values.insert(name.toCaseFolded(), {name, false, place});
-    }
+    for (int line = 1; line <= store::kPayLines; ++line)
+        values.insert(store::ScoreStore::PayName(line).toCaseFolded(), {true, line});
+    for (int place = 1; place <= store::kPlaces; ++place)
+        values.insert(store::ScoreStore::ScoreName(place).toCaseFolded(), {false, place});
     return values;
 }
 
@@ -278,17 +277,17 @@ public:
     std::optional<regfile::ParseError> OnSection(const regfile::Section& section) override
     {
         section_ = section;
-        const bool isGameKey = section.path.toCaseFolded() == ApplicationKeyPathFolded();
+        inGameKey_ = section.path.toCaseFolded() == ApplicationKeyPathFolded();
         if (section.removeKey)
             return regfile::ParseError{
                 section.line,
                 QStringLiteral("deleting a key ([-%1]) is not supported").arg(regfile::ShownText(section.path))};
-        if (!isGameKey && !IsAncestorOfApplicationKey(section.path)) return OtherKey();
+        if (!inGameKey_ && !IsAncestorOfApplicationKey(section.path)) return OtherKey();
         return std::nullopt;
     }
     std::optional<regfile::ParseError> OnRecord(const regfile::Record& record) override
     {
-        if (section_.path.toCaseFolded() != ApplicationKeyPathFolded()) return OtherKey();
+        if (!inGameKey_) return OtherKey(); // a parent key's section holds values
         (record.remove ? deleted : written) += 1;
         const QString folded = record.value.name.toCaseFolded();
         if (gameValues_.contains(folded)) lastLines[folded] = record.line;
@@ -308,6 +307,7 @@ private:
 
     QHash<QString, GameValue> gameValues_ = GameValues();
     regfile::Section section_;
+    bool inGameKey_ = false;
 };
 
 // The second reading: writes each value of the game's key as it comes.
