@@ -55,7 +55,8 @@ TEST(RegTextTest, BytesThatAreNotUtf8SurviveTheTripThroughUtf16)
 
     // Uniform bytes, and bytes that often form surrogates' three-byte forms.
     QRandomGenerator generator(7);
-    const QByteArray surrogateBytes("\xed\xa0\xaf\xb0\xb2\xbf\x80\xbf" "a\xc3\xf0\x9f");
+    const QByteArray surrogateBytes("\xed\xa0\xaf\xb0\xb2\xbf\x80\xbf"
+                                    "a\xc3\xf0\x9f");
     for (int round = 0; round < 4000; ++round) {
         QByteArray bytes(qsizetype(generator.bounded(12)), '\0');
         for (char& byte : bytes)
@@ -227,8 +228,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "not valid UTF-8"},
         BadFile{"crOnly", "REGEDIT4\r\r[HKEY_USERS\\X]\r\"A\"=\"b\"\r", 1, "the lines end in a CR alone"},
         BadFile{"longUnexpectedText",
-                "REGEDIT4\n[HKEY_USERS\\X]\n\"A\"=\"b\" 0123456789012345678901234567890123456789xyz\n", 3,
-                "unexpected text \"0123456789012345678901234567890123456789...\""},
+                "REGEDIT4\n[HKEY_USERS\\X]\n\"A\"=\"b\" "
+                "0123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789"
+                "xyz\n",
+                3,
+                "unexpected text "
+                "\"0123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789"
+                "...\""},
         BadFile{"controlInUnknownRoot", "REGEDIT4\n[HKEY_\x01\tX]\n", 2, "unknown root key \"HKEY_\\x01\\x09X\""}),
     [](const auto& testInfo) { return std::string(testInfo.param.label); });
 

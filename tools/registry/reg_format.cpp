@@ -352,7 +352,7 @@ bool IsRootKeyName(const QString& name)
 
 QString ShownText(const QString& text)
 {
-    constexpr qsizetype kMost = 40;
+    constexpr qsizetype kMost = 100;
     QString shown;
     for (qsizetype i = 0; i < text.size() && i < kMost; ++i) {
         const char16_t c = text[i].unicode();

@@ -85,7 +85,7 @@ std::variant<Header, ParseError> Read(const QByteArray& bytes, Handler& handler)
 std::variant<Document, ParseError> Parse(const QByteArray& bytes);
 
 // Text from a file as a message quotes it: on one line (control characters
-// as \xNN) and cut short after 40 characters.
+// as \xNN) and cut short after 100 characters.
 QString ShownText(const QString& text);
 
 struct WriteResult {
