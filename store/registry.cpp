@@ -87,6 +87,7 @@ struct TRegistry::Impl {
     State state = State::Closed;
     QString problem; // why the store cannot be used (or only read)
     int busyTimeoutMs = kDefaultBusyTimeoutMs;
+    bool readOnlyAsked = false;
 
     std::int64_t currentKey = 0; // 0: no key is current
     QString currentPath;
@@ -146,7 +147,7 @@ bool TRegistry::Impl::EnsureOpen()
     const bool exists = file.exists();
     const QString folder = file.absolutePath();
     bool folderMade = false;
-    if (!exists) {
+    if (!exists && !readOnlyAsked) {
         std::error_code error;
         folderMade = std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), error);
         if (error || !QFileInfo(folder).isDir())
@@ -156,7 +157,8 @@ bool TRegistry::Impl::EnsureOpen()
     }
 
     // Never SQLITE_OPEN_CREATE on a file that is there: nothing may replace it.
-    const int flags = SQLITE_OPEN_READWRITE | (exists ? 0 : SQLITE_OPEN_CREATE) | SQLITE_OPEN_NOMUTEX;
+    const int flags = (readOnlyAsked ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (exists ? 0 : SQLITE_OPEN_CREATE)) |
+                      SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK)
         return Fail(QStringLiteral("The score file %1 cannot be opened (%2); nothing will be saved.")
@@ -183,7 +185,7 @@ bool TRegistry::Impl::EnsureOpen()
 
     state = State::Ready;
     problem.clear();
-    if (readOnly)
+    if (readOnly && !readOnlyAsked)
         problem = QStringLiteral("The score file %1 cannot be written (read-only); the scores can be read but nothing "
                                  "will be saved.")
                       .arg(QDir::toNativeSeparators(path));
@@ -478,6 +480,11 @@ QString TRegistry::StoreProblem()
 QString TRegistry::DatabasePath() const
 {
     return impl_->path;
+}
+
+void TRegistry::SetReadOnly()
+{
+    impl_->readOnlyAsked = true;
 }
 
 void TRegistry::SetBusyTimeout(int milliseconds)

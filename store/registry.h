@@ -136,6 +136,10 @@ public:
 
     // For tests and tools; applies at once when the database is open.
     void SetBusyTimeout(int milliseconds);
+    // Before the first operation, for a tool that only reads: opens the
+    // database read-only, so that nothing is ever written, and a missing or
+    // empty file is never made into a store (an empty one has no keys).
+    void SetReadOnly();
 
 private:
     struct Impl;

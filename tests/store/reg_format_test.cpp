@@ -6,6 +6,8 @@
 #include <QRandomGenerator>
 #include <QStringList>
 
+#include <array>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,6 +38,10 @@ TEST(RegTextTest, BytesThatAreNotUtf8SurviveTheTripThroughUtf16)
         QByteArray("\xe2\x82"),                                 // cut short at the end
         QByteArray("\xf0\x9f\x82\xa1\xed\xb2\x80"),             // a pair next to an escaped surrogate form
         QByteArray("a\0b", 3),
+        QByteArray("\xed\xa0\x80\xed\xb0\x80"),     // a pair in two three-byte forms
+        QByteArray("\xed\xa0\x80\xed\xa0\x80\xff"), // high ones before an escaped byte
+        QByteArray("\xed\xa0\x80\xed\xa0\x80x"),    // high ones before a character
+        QByteArray("\xed\xbf\xbf\xed\xa0\x80"),     // a low one, then a high one
     };
     for (const QByteArray& bytes : cases) {
         const QString text = regfile::DecodeUtf8Escaped(bytes);
@@ -44,14 +50,55 @@ TEST(RegTextTest, BytesThatAreNotUtf8SurviveTheTripThroughUtf16)
     }
     EXPECT_EQ(regfile::DecodeUtf8Escaped("\xff"), QString(QChar(char16_t(0xdcff))));
     EXPECT_EQ(regfile::DecodeUtf8Escaped("Zo\xc3\xab"), QStringLiteral("Zoë"));
+    EXPECT_EQ(regfile::DecodeUtf8Escaped("\xed\xa0\x80"), QString(QChar(char16_t(0xd800))));
+    EXPECT_EQ(regfile::DecodeUtf8Escaped("\xed\xa0\x80\xed\xb0\x80"), QString::fromUtf16(u"\xdced\xdca0\xdc80\xdc00"));
 
+    // Uniform bytes, and bytes that often form surrogates' three-byte forms.
     QRandomGenerator generator(7);
-    for (int round = 0; round < 2000; ++round) {
+    const QByteArray surrogateBytes("\xed\xa0\xaf\xb0\xb2\xbf\x80\xbf"
+                                    "a\xc3\xf0\x9f");
+    for (int round = 0; round < 4000; ++round) {
         QByteArray bytes(qsizetype(generator.bounded(12)), '\0');
         for (char& byte : bytes)
-            byte = char(generator.bounded(256));
+            byte = round % 2 ? char(generator.bounded(256)) : surrogateBytes[generator.bounded(surrogateBytes.size())];
         EXPECT_EQ(regfile::EncodeUtf8Escaped(regfile::DecodeUtf8Escaped(bytes)), bytes) << bytes.toHex().toStdString();
     }
+}
+
+// Texts from a version 5 file: kept when their bytes read back to them.
+TEST(RegTextTest, TextWithLoneSurrogatesIsStorableWhenItsBytesReadBack)
+{
+    struct Case {
+        const char16_t* text;
+        bool storable;
+    };
+    for (const Case& c :
+         {Case{u"plain", true}, Case{u"\xd83d\xde00 pair", true}, Case{u"\xd800", true}, Case{u"a\xdbffz", true},
+          Case{u"\xdc00", true}, Case{u"\xdfff\xd800", true}, Case{u"\xd800\xd800", true}, Case{u"\xdcff", true},
+          Case{u"\xdc80\xdc80", true}, Case{u"\xdcc3\xdca9", false}, // the bytes of "é"
+          Case{u"\xdced\xdca0\xdc80", false},                        // the bytes of U+D800's three-byte form
+          Case{u"\xd800\xdced\xdca0", true}}) {                      // a pair, then an escape unit
+        const QString text = QString::fromUtf16(c.text);
+        SCOPED_TRACE(regfile::ToUtf16Le(text).toHex().toStdString());
+        EXPECT_EQ(regfile::IsStorableText(text), c.storable);
+        EXPECT_EQ(regfile::DecodeUtf8Escaped(regfile::EncodeUtf8Escaped(text)) == text, c.storable);
+    }
+}
+
+TEST(RegTextTest, Windows1252IsReadAsWindowsReadsIt)
+{
+    QByteArray everyHighByte;
+    for (int byte = 0x80; byte <= 0xff; ++byte)
+        everyHighByte += char(byte);
+    const QString text = regfile::FromWindows1252(everyHighByte);
+    ASSERT_EQ(text.size(), 128);
+    EXPECT_EQ(text[0], QChar(0x20ac));    // 80 euro sign
+    EXPECT_EQ(text[1], QChar(0x0081));    // 81 unassigned: the C1 control
+    EXPECT_EQ(text[0x13], QChar(0x201c)); // 93 left double quotation mark
+    EXPECT_EQ(text[0x1f], QChar(0x0178)); // 9F Y with diaeresis
+    EXPECT_EQ(text[0x20], QChar(0x00a0)); // A0 .. FF as Latin-1
+    EXPECT_EQ(text[0x69], QChar(0x00e9));
+    EXPECT_EQ(regfile::FromWindows1252("plain"), QStringLiteral("plain"));
 }
 
 TEST(RegFormatTest, ReadsAFileAsTheWindowsEditorWritesIt)
@@ -89,6 +136,53 @@ TEST(RegFormatTest, Regedit4HexTextIsKeptAsBytesAndLfOrBomAreAccepted)
     ASSERT_EQ(document.sections[0].records.size(), 2);
     EXPECT_EQ(document.sections[0].records[0].value.data, QByteArray("AB", 3));
     EXPECT_TRUE(document.sections[0].records[1].remove);
+}
+
+TEST(RegFormatTest, AnAnsiRegedit4FileIsReadAsWindows1252AndUtf8StaysUtf8)
+{
+    struct Case {
+        const char* label;
+        const char* file;
+        regfile::Encoding encoding;
+        const char* path; // UTF-8 from here on
+        const char* name;
+        QByteArray data;
+    };
+    const std::array cases = {
+        Case{"ansi", "REGEDIT4\r\n\r\n[HKEY_USERS\\Caf\xe9]\r\n\"Na\xefve\"=\"\x80 \x93q\x94 \x81\"\r\n",
+             regfile::Encoding::Windows1252, "HKEY_USERS\\Caf\xc3\xa9", "Na\xc3\xafve",
+             QByteArray("\xe2\x82\xac \xe2\x80\x9cq\xe2\x80\x9d \xc2\x81", 15)},
+        Case{"ansiHexKeepsBytes", "REGEDIT4\n[HKEY_USERS\\X]\n; caf\xe9\n\"A\"=hex(1):e9,00\n",
+             regfile::Encoding::Windows1252, "HKEY_USERS\\X", "A", QByteArray("\xe9", 2)},
+        Case{"utf8", "REGEDIT4\n[HKEY_USERS\\Caf\xc3\xa9]\n\"Na\xc3\xafve\"=\"\xe2\x82\xac\"\n",
+             regfile::Encoding::Utf8, "HKEY_USERS\\Caf\xc3\xa9", "Na\xc3\xafve", QByteArray("\xe2\x82\xac", 4)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const regfile::Document document = Parsed(regfile::Parse(QByteArray(c.file)));
+        EXPECT_EQ(document.encoding, c.encoding);
+        ASSERT_EQ(document.sections.size(), 1);
+        EXPECT_EQ(document.sections[0].path, QString::fromUtf8(c.path));
+        ASSERT_EQ(document.sections[0].records.size(), 1);
+        EXPECT_EQ(document.sections[0].records[0].value.name, QString::fromUtf8(c.name));
+        EXPECT_EQ(document.sections[0].records[0].value.data.toHex(), c.data.toHex());
+    }
+}
+
+TEST(RegFormatTest, ManyLinesAndALongLineKeepTheirNumbers)
+{
+    for (const auto format : {regfile::Format::Regedit4, regfile::Format::Version5}) {
+        const bool wide = format == regfile::Format::Version5;
+        const QString text = QLatin1String(wide ? regfile::kVersion5Header : regfile::kRegedit4Header) +
+                             QStringLiteral("\r\n").repeated(100000) + QStringLiteral("[HKEY_USERS\\X]\n\"A\"=hex:") +
+                             QStringLiteral("5a,").repeated(100000) + QStringLiteral("\\\n  5a\n\"B\"=\"b\" c\n");
+        const QByteArray bytes = wide ? Utf16File(text) : text.toUtf8();
+        const auto result = regfile::Parse(bytes);
+        const auto* error = std::get_if<regfile::ParseError>(&result);
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(error->line, 100004);
+        EXPECT_EQ(error->message, QStringLiteral("unexpected text \"c\""));
+    }
 }
 
 struct BadFile {
@@ -129,7 +223,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"badType", "REGEDIT4\n[HKEY_USERS\\X]\n\"A\"=hex(z):00\n", 3, "hex(N) needs"},
         BadFile{"unknownKind", "REGEDIT4\n[HKEY_USERS\\X]\n\"A\"=qword:1\n", 3, "unknown kind of value"},
         BadFile{"strayLine", "REGEDIT4\n[HKEY_USERS\\X]\nPay1=1\n", 3, "not a [key] line"},
-        BadFile{"notUtf8", "REGEDIT4\n[HKEY_USERS\\X]\n\"A\"=\"\xff\"\n", 3, "not valid UTF-8"}),
+        BadFile{"markedUtf8NotUtf8", "\xef\xbb\xbfREGEDIT4\n[HKEY_USERS\\X]\n\"A\"=\"\xff\"\n", 3, "not valid UTF-8"},
+        BadFile{"version5NotUtf8", "Windows Registry Editor Version 5.00\n[HKEY_USERS\\X]\n\"A\"=\"\xff\"\n", 3,
+                "not valid UTF-8"},
+        BadFile{"crOnly", "REGEDIT4\r\r[HKEY_USERS\\X]\r\"A\"=\"b\"\r", 1, "the lines end in a CR alone"},
+        BadFile{"longUnexpectedText",
+                "REGEDIT4\n[HKEY_USERS\\X]\n\"A\"=\"b\" "
+                "0123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789"
+                "xyz\n",
+                3,
+                "unexpected text "
+                "\"0123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789"
+                "...\""},
+        BadFile{"controlInUnknownRoot", "REGEDIT4\n[HKEY_\x01\tX]\n", 2, "unknown root key \"HKEY_\\x01\\x09X\""}),
     [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
 TEST(RegFormatTest, OddUtf16TextDataIsRefused)

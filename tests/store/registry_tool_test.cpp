@@ -1,33 +1,18 @@
 // pelloway-registry, run as a process on real store files.
-#include "registry_test_support.h"
+#include "registry_tool_support.h"
 
 #include "reg_text.h"
 #include "score_store.h"
 
 #include <QFileInfo>
-#include <QProcess>
 
 using registry_test::ReadBytes;
-using registry_test::TempStoreTest;
+using registry_test::RegistryToolTest;
+using registry_test::RunTool;
+using registry_test::ToolRun;
 using registry_test::WriteBytes;
 
 namespace {
-
-struct ToolRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-ToolRun RunTool(const QStringList& arguments, const QProcessEnvironment& environment = {})
-{
-    QProcess tool;
-    if (!environment.isEmpty()) tool.setProcessEnvironment(environment);
-    tool.start(QStringLiteral(REGISTRY_TOOL), arguments);
-    if (!tool.waitForFinished(120000)) return {};
-    return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1,
-            QString::fromUtf8(tool.readAllStandardOutput()), QString::fromUtf8(tool.readAllStandardError())};
-}
 
 // One value of every kind the round trip must keep byte for byte.
 QList<TRegistry::Value> EveryKindOfValue()
@@ -61,34 +46,6 @@ QList<TRegistry::Value> EveryKindOfValue()
     };
 }
 
-class RegistryToolTest : public TempStoreTest {
-protected:
-    std::unique_ptr<TRegistry> OpenApplicationKey(const QString& path)
-    {
-        auto registry = NewRegistry(path);
-        EXPECT_TRUE(registry->OpenKey(store::ScoreStore::kApplicationKey, true));
-        return registry;
-    }
-    void Fill(const QString& path, const QList<TRegistry::Value>& values)
-    {
-        const auto registry = OpenApplicationKey(path);
-        for (const auto& value : values)
-            registry->WriteValue(value.name, value.type, value.data);
-    }
-    QList<TRegistry::Value> ValuesOf(const QString& path) { return OpenApplicationKey(path)->Values(); }
-
-    static void ExpectSameValues(const QList<TRegistry::Value>& actual, const QList<TRegistry::Value>& expected)
-    {
-        ASSERT_EQ(actual.size(), expected.size());
-        for (qsizetype i = 0; i < actual.size(); ++i) {
-            EXPECT_EQ(actual[i].name, expected[i].name);
-            EXPECT_EQ(actual[i].type, expected[i].type) << expected[i].name.toStdString();
-            EXPECT_EQ(actual[i].data.toHex().toStdString(), expected[i].data.toHex().toStdString())
-                << expected[i].name.toStdString();
-        }
-    }
-};
-
 TEST_F(RegistryToolTest, ExportThenImportKeepsEveryValueByteForByte)
 {
     const QList<TRegistry::Value> values = EveryKindOfValue();
@@ -97,6 +54,7 @@ TEST_F(RegistryToolTest, ExportThenImportKeepsEveryValueByteForByte)
         SCOPED_TRACE(unicode ? "unicode" : "regedit4");
         const QString file = Path(unicode ? QStringLiteral("u.reg") : QStringLiteral("r.reg"));
         const QString copy = Path(unicode ? QStringLiteral("u.db") : QStringLiteral("r.db"));
+        OpenApplicationKey(copy); // an empty key, so that no defaults are written
         QStringList exportArguments = {QStringLiteral("--database"), Path(QStringLiteral("a.db")),
                                        QStringLiteral("export"), file};
         if (unicode) exportArguments.append(QStringLiteral("--unicode"));
@@ -153,14 +111,15 @@ TEST_F(RegistryToolTest, ImportsAFileWrittenByTheWindowsEditor)
     {
         const auto registry = NewRegistry();
         store::ScoreStore(*registry).CreateApplicationKeyWithDefaults();
+        registry->WriteString(QStringLiteral("Old"), QStringLiteral("gone soon"));
     }
     const QString text =
         QStringLiteral("Windows Registry Editor Version 5.00\r\n"
                        "\r\n"
                        "[HKEY_USERS\\.Default\\Software\\Ombrel\\Pelloway]\r\n"
                        "\"Score1\"=\"Zoë {{250}}\"\r\n"
-                       "; the second place is dropped\r\n"
-                       "\"Score2\"=-\r\n"
+                       "; a value of an older version is dropped\r\n"
+                       "\"Old\"=-\r\n"
                        "\"Pay9\"=dword:0000012c\r\n"
                        "\"Folder\"=hex(2):25,00,55,00,53,00,45,00,52,00,50,00,52,00,4f,00,46,00,49,00,\\\r\n"
                        "  4c,00,45,00,25,00,5c,00,c9,00,00,00\r\n"
@@ -173,7 +132,7 @@ TEST_F(RegistryToolTest, ImportsAFileWrittenByTheWindowsEditor)
     const auto registry = OpenApplicationKey(Path());
     store::ScoreStore scores(*registry);
     EXPECT_EQ(scores.ReadScore(1), QStringLiteral("Zoë {{250}}"));
-    EXPECT_FALSE(registry->ValueExists(QStringLiteral("Score2")));
+    EXPECT_FALSE(registry->ValueExists(QStringLiteral("Old")));
     EXPECT_EQ(scores.ReadPay(9), 300);
     const auto folder = registry->ReadValue(QStringLiteral("folder"));
     ASSERT_TRUE(folder.has_value());
@@ -183,10 +142,16 @@ TEST_F(RegistryToolTest, ImportsAFileWrittenByTheWindowsEditor)
 
 struct RefusedFile {
     const char* label;
-    const char* text;
+    const char* text; // the file's bytes, or nullptr for `wide`
     int line;
     const char* message;
+    const char16_t* wide = nullptr; // a version 5 file's text, written as UTF-16LE
 };
+
+void PrintTo(const RefusedFile& c, std::ostream* out)
+{
+    *out << c.label;
+}
 
 class RefusedImportTest : public RegistryToolTest, public ::testing::WithParamInterface<RefusedFile> {};
 
@@ -200,7 +165,8 @@ TEST_P(RefusedImportTest, NamesTheLineAndChangesNothing)
     const QList<TRegistry::Value> before = ValuesOf(Path());
     const QByteArray storeBefore = ReadBytes(Path());
     const QString file = Path(QStringLiteral("bad.reg"));
-    WriteBytes(file, c.text);
+    WriteBytes(file,
+               c.wide ? QByteArray("\xff\xfe") + regfile::ToUtf16Le(QString::fromUtf16(c.wide)) : QByteArray(c.text));
 
     const ToolRun run = RunTool({QStringLiteral("--database"), Path(), QStringLiteral("import"), file});
     EXPECT_EQ(run.exitCode, 1);
@@ -213,16 +179,54 @@ TEST_P(RefusedImportTest, NamesTheLineAndChangesNothing)
 #define PELLOWAY_KEY "[HKEY_USERS\\.Default\\Software\\Ombrel\\Pelloway]\n"
 INSTANTIATE_TEST_SUITE_P(
     Files, RefusedImportTest,
-    ::testing::Values(RefusedFile{"badHexAfterGoodLines",
-                                  "REGEDIT4\n\n" PELLOWAY_KEY "\"Score1\"=\"Changed {{1}}\"\n\"Pay1\"=hex(4):01,zz\n",
-                                  5, "bad hex byte"},
-                      RefusedFile{"otherKey",
-                                  "REGEDIT4\n\n" PELLOWAY_KEY "\"Score1\"=\"Changed {{1}}\"\n\n"
-                                  "[HKEY_USERS\\.Default\\Software\\Other]\n\"A\"=\"b\"\n",
-                                  6, "only the key"},
-                      RefusedFile{"keyDeletion", "REGEDIT4\n\n[-HKEY_USERS\\.Default\\Software\\Ombrel\\Pelloway]\n", 3,
-                                  "deleting a key"},
-                      RefusedFile{"notARegFile", "Score1=Changed\n", 1, "the first line is not"}),
+    ::testing::Values(
+        RefusedFile{"badHexAfterGoodLines",
+                    "REGEDIT4\n\n" PELLOWAY_KEY "\"Score1\"=\"Changed {{1}}\"\n\"Pay1\"=hex(4):01,zz\n", 5,
+                    "bad hex byte"},
+        RefusedFile{"otherKey",
+                    "REGEDIT4\n\n" PELLOWAY_KEY "\"Score1\"=\"Changed {{1}}\"\n\n"
+                    "[HKEY_USERS\\.Default\\Software\\Other]\n\"A\"=\"b\"\n",
+                    6, "only the key"},
+        RefusedFile{"keyDeletion", "REGEDIT4\n\n[-HKEY_USERS\\.Default\\Software\\Ombrel\\Pelloway]\n", 3,
+                    "deleting a key"},
+        RefusedFile{"notARegFile", "Score1=Changed\n", 1, "the first line is not"},
+        RefusedFile{"crOnlyLineEnds",
+                    "REGEDIT4\r\r"
+                    "[HKEY_USERS\\.Default\\Software\\Ombrel\\Pelloway]\r",
+                    1, "the lines end in a CR alone"},
+        // Sections of parent keys may appear, but only empty.
+        RefusedFile{"valueInParentKey",
+                    "REGEDIT4\n\n[HKEY_USERS\\.Default\\Software\\Ombrel]\n\"Pay1\"=dword:00000002\n\n" PELLOWAY_KEY, 3,
+                    "only the key"},
+        RefusedFile{"emptySubkey",
+                    "REGEDIT4\n\n" PELLOWAY_KEY "\n[HKEY_USERS\\.Default\\Software\\Ombrel\\Pelloway\\Sub]\n", 5,
+                    "only the key"},
+        RefusedFile{"parentKeyDeletion", "REGEDIT4\n\n[-HKEY_USERS\\.Default\\Software\\Ombrel]\n", 3,
+                    "deleting a key"},
+        // Values that every start of the game would fail on.
+        RefusedFile{"payAsText", "REGEDIT4\n\n" PELLOWAY_KEY "\"Pay1\"=\"5\"\n", 4,
+                    "the game could not read this value at its start (\"Invalid data type for 'Pay1'\")"},
+        RefusedFile{"payDeleted", "REGEDIT4\n\n" PELLOWAY_KEY "\"Score1\"=\"Changed {{1}}\"\n\"Pay2\"=-\n", 5,
+                    "(\"Failed to get data for 'Pay2'\")"},
+        RefusedFile{"payOfFiveBytes", "REGEDIT4\n\n" PELLOWAY_KEY "\"Pay3\"=hex(4):01,00,00,00,00\n", 4,
+                    "(\"Failed to get data for 'Pay3'\")"},
+        RefusedFile{"scoreDeleted", "REGEDIT4\n\n" PELLOWAY_KEY "\"Score2\"=-\n", 4,
+                    "(\"'' is not a valid integer value\")"},
+        RefusedFile{"scoreAsDwordOtherCase", "REGEDIT4\n\n" PELLOWAY_KEY "\"score3\"=dword:00000001\n", 4,
+                    "(\"Invalid data type for 'Score3'\")"},
+        RefusedFile{"scoreWithoutDollars", "REGEDIT4\n\n" PELLOWAY_KEY "\"Score4\"=\"Bob 500\"\n", 4,
+                    "(\"'' is not a valid integer value\")"},
+        RefusedFile{"lastOfTwoLinesCounts", "REGEDIT4\n\n" PELLOWAY_KEY "\"Pay5\"=dword:00000009\n\"PAY5\"=hex:09\n", 5,
+                    "Invalid data type for 'Pay5'"},
+        // Version 5 text that the store could not keep as it is.
+        RefusedFile{"loneSurrogateNames", nullptr, 5, "the value name holds a lone surrogate",
+                    u"Windows Registry Editor Version 5.00\r\n\r\n"
+                    u"[HKEY_USERS\\.Default\\Software\\Ombrel\\Pelloway]\r\n"
+                    u"\"Score1\"=\"Changed {{1}}\"\r\n\"\xd800\"=dword:00000001\r\n\"\xd801\"=dword:00000002\r\n"},
+        RefusedFile{"escapesThatReadBackAsUtf8", nullptr, 4, "would read back as other characters",
+                    u"Windows Registry Editor Version 5.00\r\n\r\n"
+                    u"[HKEY_USERS\\.Default\\Software\\Ombrel\\Pelloway]\r\n"
+                    u"\"Note\"=\"\xdcc3\xdca9\"\r\n"}),
     [](const auto& testInfo) { return std::string(testInfo.param.label); });
 #undef PELLOWAY_KEY
 

@@ -15,7 +15,7 @@ bool IsBlank(QChar c)
     return c == QLatin1Char(' ') || c == QLatin1Char('\t');
 }
 
-QString TrimBlank(const QString& text)
+QStringView TrimBlank(QStringView text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -23,7 +23,12 @@ QString TrimBlank(const QString& text)
         ++begin;
     while (end > begin && IsBlank(text[end - 1]))
         --end;
-    return text.mid(begin, end - begin);
+    return text.sliced(begin, end - begin);
+}
+
+QString TrimBlank(const QString& text)
+{
+    return TrimBlank(QStringView(text)).toString();
 }
 
 bool IsStringType(std::uint32_t type)
@@ -32,7 +37,7 @@ bool IsStringType(std::uint32_t type)
 }
 
 // Hex digits only, 1 to maxDigits of them, into `value`.
-bool ParseHexNumber(const QString& digits, int maxDigits, std::uint32_t& value)
+bool ParseHexNumber(QStringView digits, int maxDigits, std::uint32_t& value)
 {
     if (digits.isEmpty() || digits.size() > maxDigits) return false;
     value = 0;
@@ -46,8 +51,9 @@ bool ParseHexNumber(const QString& digits, int maxDigits, std::uint32_t& value)
 
 class Parser {
 public:
-    explicit Parser(QStringList lines) : lines_(std::move(lines)) {}
-    std::variant<Document, ParseError> Run();
+    Parser(LineReader& lines, Format format, Handler& handler) : lines_(lines), format_(format), handler_(handler) {}
+    // Reads the lines after the header.
+    std::optional<ParseError> Run();
 
 private:
     bool Fail(int line, const QString& message)
@@ -55,43 +61,50 @@ private:
         error_ = ParseError{line, message};
         return false;
     }
+    bool Pass(std::optional<ParseError> error)
+    {
+        if (error) error_ = *error;
+        return !error;
+    }
     bool ParseSection(int line, const QString& text);
-    bool ParseValue(int& index);
+    bool ParseValue(const QString& text);
     bool ReadQuoted(int line, const QString& text, qsizetype& pos, QString& out, const QString& unclosed);
     bool ExpectEnd(int line, const QString& text, qsizetype pos);
-    bool ParseHex(int& index, QString segment, QByteArray& out);
+    bool ParseHex(QStringView segment, QByteArray& out);
+    bool StoreText(int line, const QString& text, QByteArray& out);
 
-    QStringList lines_;
-    Document document_;
+    LineReader& lines_;
+    Format format_;
+    Handler& handler_;
+    bool inSection_ = false;
     ParseError error_;
 };
 
-std::variant<Document, ParseError> Parser::Run()
+std::optional<ParseError> Parser::Run()
 {
-    const QString header = TrimBlank(lines_.value(0));
-    if (header == QLatin1String(kVersion5Header))
-        document_.format = Format::Version5;
-    else if (header == QLatin1String(kRegedit4Header))
-        document_.format = Format::Regedit4;
-    else
-        return ParseError{1, QStringLiteral("the first line is not \"%1\" or \"%2\"")
-                                 .arg(QLatin1String(kRegedit4Header), QLatin1String(kVersion5Header))};
-
-    for (int index = 1; index < lines_.size(); ++index) {
-        const int line = index + 1;
-        const QString text = TrimBlank(lines_[index]);
+    QString raw;
+    while (lines_.Next(raw)) {
+        const int line = lines_.Number();
+        // In place, not in a copy: a line may be megabytes long.
+        const QStringView trimmed = TrimBlank(raw);
+        if (trimmed.size() != raw.size()) {
+            const qsizetype begin = trimmed.data() - raw.constData();
+            const qsizetype size = trimmed.size();
+            raw.truncate(begin + size);
+            raw.remove(0, begin);
+        }
+        const QString& text = raw;
         bool ok = true;
         if (text.isEmpty() || text.startsWith(QLatin1Char(';'))) continue;
         if (text.startsWith(QLatin1Char('[')))
             ok = ParseSection(line, text);
         else if (text.startsWith(QLatin1Char('"')) || text.startsWith(QLatin1Char('@')))
-            ok = document_.sections.isEmpty() ? Fail(line, QStringLiteral("a value line before any [key] line"))
-                                              : ParseValue(index);
+            ok = inSection_ ? ParseValue(text) : Fail(line, QStringLiteral("a value line before any [key] line"));
         else
             ok = Fail(line, QStringLiteral("the line is not a [key] line, a value line or a comment"));
         if (!ok) return error_;
     }
-    return document_;
+    return std::nullopt;
 }
 
 bool Parser::ParseSection(int line, const QString& text)
@@ -107,12 +120,15 @@ bool Parser::ParseSection(int line, const QString& text)
         section.path.remove(0, 1);
     }
     const QStringList names = section.path.split(QLatin1Char('\\'));
-    if (!IsRootKeyName(names.first())) return Fail(line, QStringLiteral("unknown root key \"%1\"").arg(names.first()));
+    if (!IsRootKeyName(names.first()))
+        return Fail(line, QStringLiteral("unknown root key \"%1\"").arg(ShownText(names.first())));
     for (const QString& name : names)
         if (name.isEmpty())
-            return Fail(line, QStringLiteral("the key path \"%1\" has an empty key name").arg(section.path));
-    document_.sections.append(section);
-    return true;
+            return Fail(line, QStringLiteral("the key path \"%1\" has an empty key name").arg(ShownText(section.path)));
+    if (!section.path.isValidUtf16())
+        return Fail(line, QStringLiteral("the key path holds a lone surrogate, which cannot be stored in a name"));
+    inSection_ = true;
+    return Pass(handler_.OnSection(section));
 }
 
 bool Parser::ReadQuoted(int line, const QString& text, qsizetype& pos, QString& out, const QString& unclosed)
@@ -129,7 +145,7 @@ bool Parser::ReadQuoted(int line, const QString& text, qsizetype& pos, QString& 
             if (escaped != QLatin1Char('\\') && escaped != QLatin1Char('"'))
                 return Fail(line,
                             QStringLiteral("unknown escape \"\\%1\" in quoted text (only \\\\ and \\\" are known)")
-                                .arg(escaped));
+                                .arg(ShownText(escaped)));
             out += escaped;
             continue;
         }
@@ -143,14 +159,13 @@ bool Parser::ExpectEnd(int line, const QString& text, qsizetype pos)
     while (pos < text.size() && IsBlank(text[pos]))
         ++pos;
     if (pos < text.size() && text[pos] != QLatin1Char(';'))
-        return Fail(line, QStringLiteral("unexpected text \"%1\"").arg(text.mid(pos)));
+        return Fail(line, QStringLiteral("unexpected text \"%1\"").arg(ShownText(text.mid(pos))));
     return true;
 }
 
-bool Parser::ParseValue(int& index)
+bool Parser::ParseValue(const QString& text)
 {
-    const int line = index + 1;
-    const QString text = TrimBlank(lines_[index]);
+    const int line = lines_.Number();
     Record record;
     record.line = line;
     Value& value = record.value;
@@ -159,6 +174,8 @@ bool Parser::ParseValue(int& index)
         pos = 1;
     else if (!ReadQuoted(line, text, pos, value.name, QStringLiteral("the value name has no closing quote")))
         return false;
+    if (!value.name.isValidUtf16())
+        return Fail(line, QStringLiteral("the value name holds a lone surrogate, which cannot be stored in a name"));
     while (pos < text.size() && IsBlank(text[pos]))
         ++pos;
     if (pos >= text.size() || text[pos] != QLatin1Char('='))
@@ -166,15 +183,16 @@ bool Parser::ParseValue(int& index)
     ++pos;
     while (pos < text.size() && IsBlank(text[pos]))
         ++pos;
-    const QString rest = text.mid(pos);
+    const QStringView rest = QStringView(text).sliced(pos);
 
     if (rest.startsWith(QLatin1Char('"'))) {
         QString content;
         if (!ReadQuoted(line, text, pos, content, QStringLiteral("the text has no closing quote")) ||
             !ExpectEnd(line, text, pos))
             return false;
+        if (!StoreText(line, content, value.data)) return false;
         value.type = 1;
-        value.data = EncodeUtf8Escaped(content) + '\0';
+        value.data += '\0';
     } else if (rest.startsWith(QLatin1Char('-'))) {
         if (!ExpectEnd(line, text, pos + 1)) return false;
         record.remove = true;
@@ -199,58 +217,78 @@ bool Parser::ParseValue(int& index)
             at = close + 1;
         }
         if (at >= text.size() || text[at] != QLatin1Char(':'))
-            return Fail(line, QStringLiteral("expected \":\" after \"%1\"").arg(text.mid(pos, at - pos)));
+            return Fail(line, QStringLiteral("expected \":\" after \"%1\"").arg(ShownText(text.mid(pos, at - pos))));
         QByteArray bytes;
-        if (!ParseHex(index, text.mid(at + 1), bytes)) return false;
-        if (document_.format == Format::Version5 && IsStringType(value.type)) {
+        if (!ParseHex(QStringView(text).sliced(at + 1), bytes)) return false;
+        if (format_ == Format::Version5 && IsStringType(value.type)) {
             if (bytes.size() % 2 != 0)
                 return Fail(line, QStringLiteral("text data in UTF-16 has an odd number of bytes"));
-            value.data = EncodeUtf8Escaped(FromUtf16Le(bytes));
+            if (!StoreText(line, FromUtf16Le(bytes), value.data)) return false;
         } else {
             value.data = bytes;
         }
     } else {
         return Fail(line, QStringLiteral("unknown kind of value (expected \"text\", dword:, hex:, hex(N): or -)"));
     }
-    document_.sections.last().records.append(record);
+    return Pass(handler_.OnRecord(record));
+}
+
+bool Parser::StoreText(int line, const QString& text, QByteArray& out)
+{
+    if (!IsStorableText(text))
+        return Fail(line, QStringLiteral("the text holds lone surrogates that would read back as other characters"));
+    out = EncodeUtf8Escaped(text);
     return true;
 }
 
-bool Parser::ParseHex(int& index, QString segment, QByteArray& out)
+bool Parser::ParseHex(QStringView segment, QByteArray& out)
 {
+    QString next; // the continuation line
     for (;;) {
-        const int line = index + 1;
-        const qsizetype comment = segment.indexOf(QLatin1Char(';'));
-        if (comment >= 0) segment.truncate(comment);
-        segment = TrimBlank(segment);
-        const bool continues = segment.endsWith(QLatin1Char('\\'));
-        if (continues) segment = TrimBlank(segment.chopped(1));
-        const QStringList tokens = segment.split(QLatin1Char(','));
-        for (qsizetype i = 0; i < tokens.size(); ++i) {
-            const QString token = TrimBlank(tokens[i]);
+        const int line = lines_.Number();
+        QStringView bytes = segment;
+        const qsizetype comment = bytes.indexOf(QLatin1Char(';'));
+        if (comment >= 0) bytes.truncate(comment);
+        bytes = TrimBlank(bytes);
+        const bool continues = bytes.endsWith(QLatin1Char('\\'));
+        if (continues) bytes = TrimBlank(bytes.chopped(1));
+        // Byte by byte, without a list of them: a line may be megabytes long.
+        for (qsizetype start = 0;;) {
+            const qsizetype comma = bytes.indexOf(QLatin1Char(','), start);
+            const bool lastToken = comma < 0;
+            const QStringView token = TrimBlank(bytes.sliced(start, (lastToken ? bytes.size() : comma) - start));
             std::uint32_t byte = 0;
-            if (token.isEmpty() && i == tokens.size() - 1) continue; // trailing comma, or nothing at all
-            if (!ParseHexNumber(token, 2, byte))
-                return Fail(line, token.isEmpty() ? QStringLiteral("an empty hex byte")
-                                                  : QStringLiteral("bad hex byte \"%1\"").arg(token));
-            out += char(byte);
+            if (!token.isEmpty() || !lastToken) { // else a trailing comma, or nothing at all
+                if (!ParseHexNumber(token, 2, byte))
+                    return Fail(line, token.isEmpty()
+                                          ? QStringLiteral("an empty hex byte")
+                                          : QStringLiteral("bad hex byte \"%1\"").arg(ShownText(token.toString())));
+                out += char(byte);
+            }
+            if (lastToken) break;
+            start = comma + 1;
         }
         if (!continues) return true;
-        if (++index >= lines_.size())
-            return Fail(line, QStringLiteral("the hex data goes on past the end of the file"));
-        segment = lines_[index];
+        if (!lines_.Next(next)) return Fail(line, QStringLiteral("the hex data goes on past the end of the file"));
+        segment = next;
     }
 }
 
-// Splits decoded text into lines without their LF or CRLF.
-QStringList SplitLines(const QString& text)
-{
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (lines.size() > 1 && lines.last().isEmpty()) lines.removeLast(); // the end of the last line
-    for (QString& line : lines)
-        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-    return lines;
-}
+// Collects what Read finds into a document.
+class DocumentBuilder : public Handler {
+public:
+    std::optional<ParseError> OnSection(const Section& section) override
+    {
+        document.sections.append(section);
+        return std::nullopt;
+    }
+    std::optional<ParseError> OnRecord(const Record& record) override
+    {
+        document.sections.last().records.append(record);
+        return std::nullopt;
+    }
+    Document document;
+};
 
 QString Quote(const QString& text)
 {
@@ -262,13 +300,25 @@ QString Quote(const QString& text)
     return out + QLatin1Char('"');
 }
 
-// REG_SZ data that a quoted text gives back exactly: UTF-8, one NUL at the
-// end and none inside, no line break.
-bool IsPlainText(const QByteArray& data)
+// REG_SZ data that a quoted text gives back exactly: one NUL at the end and
+// none inside, no line break, UTF-8. A UTF-16 file can also hold the lone
+// surrogates that a version 5 file gave (in their three-byte form), but no
+// escaped byte.
+bool IsPlainText(Format format, const QByteArray& data)
 {
     if (data.isEmpty() || data.indexOf('\0') != data.size() - 1) return false;
-    const QByteArray text = data.chopped(1);
-    return !text.contains('\r') && !text.contains('\n') && FindInvalidUtf8(text) < 0;
+    const QByteArrayView text = QByteArrayView(data).chopped(1);
+    if (text.contains('\r') || text.contains('\n')) return false;
+    if (format == Format::Regedit4) return FindInvalidUtf8(text) < 0;
+    const QString decoded = DecodeUtf8Escaped(text);
+    for (qsizetype i = 0; i < decoded.size(); ++i) {
+        const char16_t unit = decoded[i].unicode();
+        if (QChar::isHighSurrogate(unit) && i + 1 < decoded.size() && decoded[i + 1].isLowSurrogate())
+            ++i; // a pair, which may end in U+DC80 .. U+DCFF
+        else if (unit >= 0xdc80 && unit <= 0xdcff)
+            return false;
+    }
+    return true;
 }
 
 // "xx,xx,..." wrapped as the registry editor does: lines of at most 78
@@ -300,25 +350,73 @@ bool IsRootKeyName(const QString& name)
     return false;
 }
 
-std::variant<Document, ParseError> Parse(const QByteArray& bytes)
+QString ShownText(const QString& text)
 {
-    QString text;
+    constexpr qsizetype kMost = 100;
+    QString shown;
+    for (qsizetype i = 0; i < text.size() && i < kMost; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x20 || c == 0x7f)
+            shown += QStringLiteral("\\x%1").arg(uint(c), 2, 16, QLatin1Char('0'));
+        else
+            shown += QChar(c);
+    }
+    if (text.size() > kMost) shown += QStringLiteral("...");
+    return shown;
+}
+
+std::variant<Header, ParseError> Read(const QByteArray& bytes, Handler& handler)
+{
+    Header header;
+    QByteArrayView body = bytes;
     if (bytes.startsWith("\xff\xfe")) {
-        const QByteArray units = bytes.mid(2);
-        text = FromUtf16Le(units);
-        if (units.size() % 2 != 0)
-            return ParseError{int(text.count(QLatin1Char('\n'))) + 1,
+        header.encoding = Encoding::Utf16Le;
+        body = body.sliced(2);
+        if (body.size() % 2 != 0)
+            return ParseError{LineReader(body, Encoding::Utf16Le).LineCount(),
                               QStringLiteral("a UTF-16 file must have an even number of bytes")};
     } else if (bytes.startsWith("\xfe\xff")) {
         return ParseError{1, QStringLiteral("UTF-16 big-endian files are not supported")};
     } else {
-        const QByteArray utf8 = bytes.startsWith("\xef\xbb\xbf") ? bytes.mid(3) : bytes;
-        const qsizetype bad = FindInvalidUtf8(utf8);
-        if (bad >= 0)
-            return ParseError{int(utf8.left(bad).count('\n')) + 1, QStringLiteral("the text is not valid UTF-8")};
-        text = DecodeUtf8Escaped(utf8); // unlike QString::fromUtf8, keeps a U+FEFF
+        const bool markedUtf8 = bytes.startsWith("\xef\xbb\xbf");
+        if (markedUtf8) body = body.sliced(3);
+        const qsizetype bad = FindInvalidUtf8(body);
+        if (bad >= 0) {
+            // The registry editor writes REGEDIT4 files in the ANSI code page.
+            QString first;
+            LineReader(body, Encoding::Windows1252).Next(first);
+            if (markedUtf8 || TrimBlank(first) != QLatin1String(kRegedit4Header))
+                return ParseError{int(body.first(bad).count('\n')) + 1, QStringLiteral("the text is not valid UTF-8")};
+            header.encoding = Encoding::Windows1252;
+        }
     }
-    return Parser(SplitLines(text)).Run();
+
+    LineReader lines(body, header.encoding);
+    QString first;
+    lines.Next(first);
+    first = TrimBlank(first);
+    if (first == QLatin1String(kVersion5Header)) {
+        header.format = Format::Version5;
+    } else if (first == QLatin1String(kRegedit4Header)) {
+        header.format = Format::Regedit4;
+    } else if (first.contains(QLatin1Char('\r'))) {
+        return ParseError{1, QStringLiteral("the lines end in a CR alone (as on the classic Mac OS); only LF or CRLF "
+                                            "line ends can be read")};
+    } else {
+        return ParseError{1, QStringLiteral("the first line is not \"%1\" or \"%2\"")
+                                 .arg(QLatin1String(kRegedit4Header), QLatin1String(kVersion5Header))};
+    }
+    if (auto error = Parser(lines, header.format, handler).Run()) return *error;
+    return header;
+}
+
+std::variant<Document, ParseError> Parse(const QByteArray& bytes)
+{
+    DocumentBuilder builder;
+    const auto read = Read(bytes, builder);
+    if (const auto* error = std::get_if<ParseError>(&read)) return *error;
+    static_cast<Header&>(builder.document) = std::get<Header>(read);
+    return std::move(builder.document);
 }
 
 WriteResult Write(Format format, const QString& keyPath, const QList<Value>& values)
@@ -341,7 +439,7 @@ WriteResult Write(Format format, const QString& keyPath, const QList<Value>& val
             for (int i = 0; i < 4; ++i)
                 number |= std::uint32_t(std::uint8_t(value.data[i])) << (8 * i);
             text += start + QStringLiteral("dword:%1").arg(number, 8, 16, QLatin1Char('0')) + eol;
-        } else if (value.type == 1 && IsPlainText(value.data)) {
+        } else if (value.type == 1 && IsPlainText(format, value.data)) {
             text += start + Quote(DecodeUtf8Escaped(value.data.chopped(1))) + eol;
         } else {
             const QString kind =

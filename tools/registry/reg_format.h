@@ -1,21 +1,25 @@
 #pragma once
 
+#include "reg_text.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <variant>
 
 // The text format of the Windows registry editor (.reg files): reading any
 // such file into records, and writing one key with its values.
 //
-// Two dialects: "REGEDIT4" (written here in UTF-8, LF line ends) and
-// "Windows Registry Editor Version 5.00" (UTF-16LE with a byte-order mark,
-// CRLF). Data of the string types REG_SZ, REG_EXPAND_SZ and REG_MULTI_SZ is
-// held as UTF-8 bytes; the version 5 dialect writes their hex data as
-// UTF-16LE, converted with regfile::DecodeUtf8Escaped so that bytes that are
-// not UTF-8 survive the round trip.
+// Two dialects: "REGEDIT4" (written here in UTF-8, LF line ends; the Windows
+// registry editor writes it in the ANSI code page) and "Windows Registry
+// Editor Version 5.00" (UTF-16LE with a byte-order mark, CRLF). Data of the
+// string types REG_SZ, REG_EXPAND_SZ and REG_MULTI_SZ is held as UTF-8
+// bytes; the version 5 dialect writes their hex data as UTF-16LE, converted
+// with regfile::DecodeUtf8Escaped so that bytes that are not UTF-8 survive
+// the round trip.
 namespace regfile {
 
 enum class Format { Regedit4, Version5 };
@@ -44,20 +48,45 @@ struct Section {
     QList<Record> records;
 };
 
-struct Document {
+struct Header {
     Format format = Format::Regedit4;
+    Encoding encoding = Encoding::Utf8;
+};
+
+struct Document : Header {
     QList<Section> sections;
 };
 
 struct ParseError {
     int line = 0;
-    QString message;
+    QString message; // one line
+};
+
+// Receives what Read finds, in the order of the file.
+class Handler {
+public:
+    virtual ~Handler() = default;
+    // `section.records` is empty here. An error stops the reading with it.
+    virtual std::optional<ParseError> OnSection(const Section& section) = 0;
+    // A value line of the last section.
+    virtual std::optional<ParseError> OnRecord(const Record& record) = 0;
 };
 
 // Reads a whole file: UTF-8 with or without a byte-order mark, or UTF-16LE
-// with one; LF or CRLF; comments (";"), blank lines, "\" continuation lines
-// of hex data. The dialect comes from the header line.
+// with one, or a REGEDIT4 file that is not UTF-8 as Windows-1252; LF or
+// CRLF; comments (";"), blank lines, "\" continuation lines of hex data. The
+// dialect comes from the header line. Hands each section and value line to
+// `handler` as it is read and keeps none of them, so the memory it needs
+// is about that of the longest line. Text that the store could not keep as
+// it is (a name with a lone surrogate, text whose lone surrogates would read
+// back as other characters) is refused.
+std::variant<Header, ParseError> Read(const QByteArray& bytes, Handler& handler);
+// Read into one document.
 std::variant<Document, ParseError> Parse(const QByteArray& bytes);
+
+// Text from a file as a message quotes it: on one line (control characters
+// as \xNN) and cut short after 100 characters.
+QString ShownText(const QString& text);
 
 struct WriteResult {
     QByteArray bytes;
@@ -65,7 +94,10 @@ struct WriteResult {
 };
 
 // The file text for one key and its values, in the order given. A value
-// name with a line break or a lone surrogate cannot be written.
+// name with a line break or a lone surrogate cannot be written. REG_SZ data
+// is written as quoted text when that reads back to the same bytes: one
+// line, one NUL at the end, and UTF-8 (in version 5 also lone surrogates in
+// their three-byte form).
 WriteResult Write(Format format, const QString& keyPath, const QList<Value>& values);
 
 // The root key names a path may start with.
