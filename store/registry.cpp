@@ -12,8 +12,12 @@
 //   busy_timeout makes them wait for each other, and an operation that waits
 //   longer than that fails with its usual message.
 // - A file that is there is opened without SQLITE_OPEN_CREATE and is only
-//   read until it is known to be ours (application_id) or empty; a foreign,
-//   damaged or unreadable file is left exactly as it is.
+//   read until it is known to be ours (application_id) or empty and whole: a
+//   full integrity check, because a damaged index passes the quick one and
+//   lookups through it would miss keys that are there. A foreign, damaged or
+//   unreadable file is left exactly as it is.
+// - Only a lookup that runs and finds no row says that a key is absent; a
+//   store that cannot be read is an error, never an empty registry.
 #include "registry.h"
 
 #include "registry_schema.h"
@@ -27,10 +31,11 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <system_error>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -76,6 +81,32 @@ void SyncFolder(const QString& folder)
     ::close(fd);
 }
 
+// Makes `folder` and its missing parents, each open to its owner only (0700,
+// as the XDG base-directory rules ask). `made` lists the folders made, top
+// first; `why` says what failed.
+bool MakeFolders(const QString& folder, QStringList& made, QString& why)
+{
+    QStringList missing;
+    for (QString f = folder; !QFileInfo::exists(f);) {
+        missing.prepend(f);
+        const QString parent = QFileInfo(f).absolutePath();
+        if (parent == f) break;
+        f = parent;
+    }
+    for (const QString& f : std::as_const(missing)) {
+        if (::mkdir(QFile::encodeName(f).constData(), 0700) != 0 && errno != EEXIST) {
+            why = QString::fromLocal8Bit(std::strerror(errno));
+            return false;
+        }
+        made.append(f);
+    }
+    if (!QFileInfo(folder).isDir()) {
+        why = QStringLiteral("not a folder");
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 struct TRegistry::Impl {
@@ -90,6 +121,12 @@ struct TRegistry::Impl {
 
     std::int64_t currentKey = 0; // 0: no key is current
     QString currentPath;
+
+    // A transaction that takes the write lock at its first write
+    // (Transaction::Start::AtFirstWrite), and the first value it wrote.
+    enum class FirstWriteLock { None, Waiting, Held, Failed };
+    FirstWriteLock firstWriteLock = FirstWriteLock::None;
+    QString firstValue;
 
     ~Impl() { CloseDatabase(); }
 
@@ -116,20 +153,45 @@ struct TRegistry::Impl {
                         .arg(QDir::toNativeSeparators(path), reason));
     }
 
+    QString InUse() const
+    {
+        return QStringLiteral("The score file %1 is in use by another program (%2); try again later.")
+            .arg(QDir::toNativeSeparators(path), ErrorText());
+    }
+
     // Another process holds the lock: try again at the next operation.
     bool Busy()
     {
-        problem = QStringLiteral("The score file %1 is in use by another program (%2); try again later.")
-                      .arg(QDir::toNativeSeparators(path), ErrorText());
+        problem = InUse();
         CloseDatabase();
         return false;
+    }
+
+    // Why a lookup on the open store failed, for the player.
+    QString ReadFailure(int rc) const
+    {
+        if (IsBusy(rc)) return InUse();
+        return QStringLiteral("The score file %1 cannot be read (%2).").arg(QDir::toNativeSeparators(path), ErrorText());
+    }
+
+    // Before a write: takes the lock of a transaction started at its first
+    // write. False when the lock cannot be had (now or at an earlier write).
+    bool TakeFirstWriteLock()
+    {
+        if (firstWriteLock == FirstWriteLock::Waiting)
+            firstWriteLock =
+                sqlite::Exec(db, "BEGIN IMMEDIATE") == SQLITE_OK ? FirstWriteLock::Held : FirstWriteLock::Failed;
+        return firstWriteLock != FirstWriteLock::Failed;
     }
 
     bool EnsureOpen();
     bool CheckContent(bool& fresh);
     bool CreateSchema();
 
-    std::optional<std::int64_t> FindKey(const QStringList& names, bool create, QStringList& storedNames);
+    // nullopt when the key is absent (and not to be created) or on failure;
+    // `error` is then SQLITE_DONE for an absent key, else the failure.
+    std::optional<std::int64_t> FindKey(const QStringList& names, bool create, QStringList& storedNames,
+                                        int* error = nullptr);
     // The current key's value, or nullopt when missing; throws on failure.
     std::optional<Value> Lookup(const QString& name);
     void Write(const QString& name, std::uint32_t type, const QByteArray& data);
@@ -141,18 +203,19 @@ bool TRegistry::Impl::EnsureOpen()
 {
     if (state == State::Ready) return true;
     if (state == State::Failed) return false;
+    if (path.isEmpty())
+        return Fail(QStringLiteral("There is no home folder to keep the scores in (HOME and XDG_CONFIG_HOME name "
+                                   "none); nothing will be saved."));
 
     const QFileInfo file(path);
     const bool exists = file.exists();
     const QString folder = file.absolutePath();
-    bool folderMade = false;
+    QStringList foldersMade;
     if (!exists) {
-        std::error_code error;
-        folderMade = std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), error);
-        if (error || !QFileInfo(folder).isDir())
+        QString why;
+        if (!MakeFolders(folder, foldersMade, why))
             return Fail(QStringLiteral("The score folder %1 cannot be created (%2); nothing will be saved.")
-                            .arg(QDir::toNativeSeparators(folder),
-                                 QString::fromLocal8Bit(error ? error.message() : "not a folder")));
+                            .arg(QDir::toNativeSeparators(folder), why));
     }
 
     // Never SQLITE_OPEN_CREATE on a file that is there: nothing may replace it.
@@ -176,10 +239,10 @@ bool TRegistry::Impl::EnsureOpen()
         return Unreadable(ErrorText());
     }
     if (fresh && !readOnly && !CreateSchema()) return false;
-    if (folderMade) {
-        SyncFolder(folder);
-        SyncFolder(QFileInfo(folder).absolutePath());
-    }
+    // Each new folder's entry, and the file's in the last one.
+    for (const QString& made : std::as_const(foldersMade))
+        SyncFolder(QFileInfo(made).absolutePath());
+    if (!exists) SyncFolder(folder);
 
     state = State::Ready;
     problem.clear();
@@ -208,7 +271,7 @@ bool TRegistry::Impl::CheckContent(bool& fresh)
     if (version > registry_schema::kVersion)
         return Unreadable(QStringLiteral("it was written by a newer version of the game"));
 
-    sqlite::Statement check(db, "PRAGMA quick_check");
+    sqlite::Statement check(db, "PRAGMA integrity_check(1)");
     rc = check.Step();
     if (rc != SQLITE_ROW) return IsBusy(rc) ? Busy() : Unreadable(ErrorText());
     const QString verdict = check.ColumnText(0);
@@ -236,7 +299,8 @@ bool TRegistry::Impl::CreateSchema()
     return IsBusy(rc) ? Busy() : Unreadable(why);
 }
 
-std::optional<std::int64_t> TRegistry::Impl::FindKey(const QStringList& names, bool create, QStringList& storedNames)
+std::optional<std::int64_t> TRegistry::Impl::FindKey(const QStringList& names, bool create, QStringList& storedNames,
+                                                     int* error)
 {
     std::int64_t parent = 0;
     storedNames.clear();
@@ -251,13 +315,19 @@ std::optional<std::int64_t> TRegistry::Impl::FindKey(const QStringList& names, b
             storedNames.append(find.ColumnText(1));
             continue;
         }
-        if (rc != SQLITE_DONE || !create) return std::nullopt;
+        if (rc != SQLITE_DONE || !create) {
+            if (error) *error = rc;
+            return std::nullopt;
+        }
         sqlite::Statement insert(db, "INSERT INTO keys (root, parent, name, fold) VALUES (?1, ?2, ?3, ?4)");
         insert.Bind(1, std::int64_t(root));
         insert.Bind(2, parent);
         insert.Bind(3, name);
         insert.Bind(4, Fold(name));
-        if (insert.Step() != SQLITE_DONE) return std::nullopt;
+        if (const int inserted = insert.Step(); inserted != SQLITE_DONE) {
+            if (error) *error = inserted;
+            return std::nullopt;
+        }
         parent = sqlite3_last_insert_rowid(db);
         storedNames.append(name);
     }
@@ -278,7 +348,8 @@ std::optional<TRegistry::Value> TRegistry::Impl::Lookup(const QString& name)
 
 void TRegistry::Impl::Write(const QString& name, std::uint32_t type, const QByteArray& data)
 {
-    if (currentKey == 0 || !EnsureOpen()) throw ERegistryException(FailedToSet(name));
+    if (currentKey == 0 || !EnsureOpen() || !TakeFirstWriteLock()) throw ERegistryException(FailedToSet(name));
+    if (firstWriteLock == FirstWriteLock::Held && firstValue.isEmpty()) firstValue = name;
     // A replaced value keeps its place in the order and its first spelling.
     sqlite::Statement write(db, "INSERT INTO key_values (key_id, name, fold, type, data) VALUES (?1, ?2, ?3, ?4, ?5) "
                                 "ON CONFLICT (key_id, fold) DO UPDATE SET type = excluded.type, data = excluded.data");
@@ -299,9 +370,16 @@ bool TRegistry::Impl::KeyIsGone(std::int64_t key)
 
 QString TRegistry::DefaultDatabasePath()
 {
+    // An empty or relative XDG_CONFIG_HOME is ignored, as the XDG
+    // base-directory rules say.
     QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (config.isEmpty()) config = qEnvironmentVariable("HOME") + QStringLiteral("/.config");
-    return config + QStringLiteral("/pelloway/registry.db");
+    if (!QDir::isAbsolutePath(config)) {
+        // Only a home that is there: nothing is made outside one.
+        const QString home = qEnvironmentVariable("HOME");
+        if (!QDir::isAbsolutePath(home) || !QFileInfo(home).isDir()) return {};
+        config = home + QStringLiteral("/.config");
+    }
+    return QDir::cleanPath(config) + QStringLiteral("/pelloway/registry.db");
 }
 
 TRegistry::TRegistry(const QString& databasePath) : impl_(std::make_unique<Impl>())
@@ -336,6 +414,7 @@ bool TRegistry::OpenKey(const QString& path, bool canCreate)
         return true;
     }
     // Inside a caller's transaction the keys become part of it.
+    if (!impl_->TakeFirstWriteLock()) return false;
     const bool ownTransaction = sqlite3_get_autocommit(db) != 0;
     if (ownTransaction && sqlite::Exec(db, "BEGIN IMMEDIATE") != SQLITE_OK) return false;
     auto key = impl_->FindKey(names, true, stored);
@@ -344,6 +423,27 @@ bool TRegistry::OpenKey(const QString& path, bool canCreate)
         if (!key) sqlite::Exec(db, "ROLLBACK");
     }
     if (!key) return false;
+    impl_->currentKey = *key;
+    impl_->currentPath = stored.join(QLatin1Char('\\'));
+    return true;
+}
+
+bool TRegistry::OpenExistingKey(const QString& path)
+{
+    const QStringList names = SplitPath(path);
+    if (names.isEmpty()) return false;
+    if (!impl_->EnsureOpen()) {
+        // No file yet, or no place for one: there is no key either.
+        if (impl_->path.isEmpty() || !QFileInfo::exists(impl_->path)) return false;
+        throw ERegistryException(impl_->problem);
+    }
+    QStringList stored;
+    int error = SQLITE_OK;
+    const auto key = impl_->FindKey(names, false, stored, &error);
+    if (!key) {
+        if (error == SQLITE_DONE) return false;
+        throw ERegistryException(impl_->ReadFailure(error));
+    }
     impl_->currentKey = *key;
     impl_->currentPath = stored.join(QLatin1Char('\\'));
     return true;
@@ -414,7 +514,8 @@ void TRegistry::WriteValue(const QString& name, std::uint32_t type, const QByteA
 bool TRegistry::DeleteValue(const QString& name)
 {
     const QString failed = QStringLiteral("Failed to delete '%1'").arg(name);
-    if (impl_->currentKey == 0 || !impl_->EnsureOpen()) throw ERegistryException(failed);
+    if (impl_->currentKey == 0 || !impl_->EnsureOpen() || !impl_->TakeFirstWriteLock())
+        throw ERegistryException(failed);
     sqlite::Statement remove(impl_->db, "DELETE FROM key_values WHERE key_id = ?1 AND fold = ?2");
     remove.Bind(1, impl_->currentKey);
     remove.Bind(2, Fold(name));
@@ -441,9 +542,15 @@ bool TRegistry::ValueExists(const QString& name)
     return impl_->Lookup(name).has_value();
 }
 
-TRegistry::Transaction::Transaction(TRegistry& registry) : registry_(registry)
+TRegistry::Transaction::Transaction(TRegistry& registry, Start start) : registry_(registry), start_(start)
 {
     Impl& impl = *registry_.impl_;
+    if (start == Start::AtFirstWrite) {
+        impl.firstWriteLock = Impl::FirstWriteLock::Waiting;
+        impl.firstValue.clear();
+        open_ = true;
+        return;
+    }
     if (!impl.EnsureOpen() || sqlite::Exec(impl.db, "BEGIN IMMEDIATE") != SQLITE_OK)
         throw ERegistryException(QStringLiteral("Failed to start a transaction on '%1'").arg(impl.path));
     open_ = true;
@@ -453,6 +560,9 @@ TRegistry::Transaction::~Transaction()
 {
     if (!open_) return;
     Impl& impl = *registry_.impl_;
+    const bool locked = start_ == Start::Now || impl.firstWriteLock == Impl::FirstWriteLock::Held;
+    impl.firstWriteLock = Impl::FirstWriteLock::None;
+    if (!locked || !impl.db) return;
     // SQLite may have rolled back already after an I/O error; that is fine.
     if (sqlite3_get_autocommit(impl.db) == 0) sqlite::Exec(impl.db, "ROLLBACK");
     // A key made inside the transaction is gone now. Only a lookup that
@@ -464,8 +574,22 @@ TRegistry::Transaction::~Transaction()
 void TRegistry::Transaction::Commit()
 {
     Impl& impl = *registry_.impl_;
-    if (!open_ || sqlite::Exec(impl.db, "COMMIT") != SQLITE_OK)
-        throw ERegistryException(QStringLiteral("Failed to commit the transaction on '%1'").arg(impl.path));
+    const QString failed = QStringLiteral("Failed to commit the transaction on '%1'").arg(impl.path);
+    if (!open_) throw ERegistryException(failed);
+    if (start_ == Start::AtFirstWrite) {
+        if (impl.firstWriteLock != Impl::FirstWriteLock::Held) {
+            // Nothing was written, so there is nothing to store.
+            impl.firstWriteLock = Impl::FirstWriteLock::None;
+            open_ = false;
+            return;
+        }
+        if (sqlite::Exec(impl.db, "COMMIT") != SQLITE_OK)
+            throw ERegistryException(impl.firstValue.isEmpty() ? failed : FailedToSet(impl.firstValue));
+        impl.firstWriteLock = Impl::FirstWriteLock::None;
+        open_ = false;
+        return;
+    }
+    if (sqlite::Exec(impl.db, "COMMIT") != SQLITE_OK) throw ERegistryException(failed);
     open_ = false;
 }
 
