@@ -121,7 +121,7 @@ struct LockCase {
     const char* label;
     int holdMs;      // how long the other program keeps its exclusive lock
     bool atStartUp;  // the first activation, or one after a cash-out
-    bool outwaited;  // whether the game waits that long (a second)
+    bool outwaited;  // whether the game waits that long (up to a second)
 };
 
 class LockDurationTest : public StoreContentionTest, public ::testing::WithParamInterface<LockCase> {};
@@ -155,7 +155,7 @@ TEST_P(LockDurationTest, anActivationUnderALockNeverWritesTheDefaults)
         hardening::SettleEvents();
     }
     const QStringList underLock = errors.texts;
-    ASSERT_TRUE(locker.waitForFinished(30000));
+    ASSERT_TRUE(locker.state() == QProcess::NotRunning || locker.waitForFinished(30000));
     EXPECT_EQ(locker.exitCode(), 0);
 
     if (c.outwaited) {
