@@ -84,6 +84,13 @@ TEST_F(TempStoreTest, FolderAndFileAreMadeAtFirstUseNotByTheConstructor)
     EXPECT_FALSE(registry.OpenKey(QStringLiteral("Software"), false));
     EXPECT_TRUE(QFileInfo::exists(path));
     EXPECT_EQ(registry.StoreProblem(), QString());
+    // Both folders made are the owner's alone.
+    for (const char* folder : {"config", "config/pelloway"})
+        EXPECT_EQ(QFileInfo(dir_.filePath(QString::fromLatin1(folder))).permissions() &
+                      (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                       QFile::WriteOther | QFile::ExeOther),
+                  QFile::Permissions())
+            << folder;
 }
 
 struct OpenCase {
