@@ -22,6 +22,7 @@
 
 #include "registry_schema.h"
 #include "sqlite_statement.h"
+#include "store_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,13 +30,6 @@
 #include <QStringList>
 
 #include <sqlite3.h>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -70,41 +64,6 @@ bool IsBusy(int rc)
 {
     const int primary = rc & 0xff;
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
-}
-
-// Makes a new folder entry survive a power loss.
-void SyncFolder(const QString& folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-// Makes `folder` and its missing parents, each open to its owner only (0700,
-// as the XDG base-directory rules ask). `made` lists the folders made, top
-// first; `why` says what failed.
-bool MakeFolders(const QString& folder, QStringList& made, QString& why)
-{
-    QStringList missing;
-    for (QString f = folder; !QFileInfo::exists(f);) {
-        missing.prepend(f);
-        const QString parent = QFileInfo(f).absolutePath();
-        if (parent == f) break;
-        f = parent;
-    }
-    for (const QString& f : std::as_const(missing)) {
-        if (::mkdir(QFile::encodeName(f).constData(), 0700) != 0 && errno != EEXIST) {
-            why = QString::fromLocal8Bit(std::strerror(errno));
-            return false;
-        }
-        made.append(f);
-    }
-    if (!QFileInfo(folder).isDir()) {
-        why = QStringLiteral("not a folder");
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -171,7 +130,8 @@ struct TRegistry::Impl {
     QString ReadFailure(int rc) const
     {
         if (IsBusy(rc)) return InUse();
-        return QStringLiteral("The score file %1 cannot be read (%2).").arg(QDir::toNativeSeparators(path), ErrorText());
+        return QStringLiteral("The score file %1 cannot be read (%2).")
+            .arg(QDir::toNativeSeparators(path), ErrorText());
     }
 
     // Before a write: takes the lock of a transaction started at its first
@@ -213,7 +173,7 @@ bool TRegistry::Impl::EnsureOpen()
     QStringList foldersMade;
     if (!exists) {
         QString why;
-        if (!MakeFolders(folder, foldersMade, why))
+        if (!store_folder::MakeFolders(folder, foldersMade, why))
             return Fail(QStringLiteral("The score folder %1 cannot be created (%2); nothing will be saved.")
                             .arg(QDir::toNativeSeparators(folder), why));
     }
@@ -241,8 +201,8 @@ bool TRegistry::Impl::EnsureOpen()
     if (fresh && !readOnly && !CreateSchema()) return false;
     // Each new folder's entry, and the file's in the last one.
     for (const QString& made : std::as_const(foldersMade))
-        SyncFolder(QFileInfo(made).absolutePath());
-    if (!exists) SyncFolder(folder);
+        store_folder::SyncFolder(QFileInfo(made).absolutePath());
+    if (!exists) store_folder::SyncFolder(folder);
 
     state = State::Ready;
     problem.clear();
@@ -370,16 +330,7 @@ bool TRegistry::Impl::KeyIsGone(std::int64_t key)
 
 QString TRegistry::DefaultDatabasePath()
 {
-    // An empty or relative XDG_CONFIG_HOME is ignored, as the XDG
-    // base-directory rules say.
-    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (!QDir::isAbsolutePath(config)) {
-        // Only a home that is there: nothing is made outside one.
-        const QString home = qEnvironmentVariable("HOME");
-        if (!QDir::isAbsolutePath(home) || !QFileInfo(home).isDir()) return {};
-        config = home + QStringLiteral("/.config");
-    }
-    return QDir::cleanPath(config) + QStringLiteral("/pelloway/registry.db");
+    return store_folder::DefaultDatabasePath();
 }
 
 TRegistry::TRegistry(const QString& databasePath) : impl_(std::make_unique<Impl>())

@@ -108,8 +108,8 @@ protected:
     void MakeSeedStore(const QString& path)
     {
         Driver seed(path);
-        EXPECT_EQ(seed.Finish({QStringLiteral("start"), QStringLiteral("cashout Ann 900"),
-                               QStringLiteral("cashout Bob 800")}),
+        EXPECT_EQ(seed.Finish(
+                      {QStringLiteral("start"), QStringLiteral("cashout Ann 900"), QStringLiteral("cashout Bob 800")}),
                   0);
         EXPECT_EQ(seed.Output(), QStringLiteral("ok\nok\nok\n"));
     }
@@ -119,9 +119,9 @@ protected:
 
 struct LockCase {
     const char* label;
-    int holdMs;      // how long the other program keeps its exclusive lock
-    bool atStartUp;  // the first activation, or one after a cash-out
-    bool outwaited;  // whether the game waits that long (up to a second)
+    int holdMs;     // how long the other program keeps its exclusive lock
+    bool atStartUp; // the first activation, or one after a cash-out
+    bool outwaited; // whether the game waits that long (up to a second)
 };
 
 class LockDurationTest : public StoreContentionTest, public ::testing::WithParamInterface<LockCase> {};
@@ -182,16 +182,14 @@ TEST_P(LockDurationTest, anActivationUnderALockNeverWritesTheDefaults)
     EXPECT_EQ(formPayOffTable->Pay(1)->text(), QStringLiteral("7"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Holds, LockDurationTest,
-                         ::testing::Values(LockCase{"shortAtStartUp", 300, true, true},
-                                           LockCase{"twoSecondsAtStartUp", 2000, true, false},
-                                           LockCase{"fiveSecondsAtStartUp", 5000, true, false},
-                                           LockCase{"eightSecondsAtStartUp", 8000, true, false},
-                                           LockCase{"shortLater", 300, false, true},
-                                           LockCase{"twoSecondsLater", 2000, false, false},
-                                           LockCase{"fiveSecondsLater", 5000, false, false},
-                                           LockCase{"eightSecondsLater", 8000, false, false}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Holds, LockDurationTest,
+    ::testing::Values(LockCase{"shortAtStartUp", 300, true, true}, LockCase{"twoSecondsAtStartUp", 2000, true, false},
+                      LockCase{"fiveSecondsAtStartUp", 5000, true, false},
+                      LockCase{"eightSecondsAtStartUp", 8000, true, false}, LockCase{"shortLater", 300, false, true},
+                      LockCase{"twoSecondsLater", 2000, false, false}, LockCase{"fiveSecondsLater", 5000, false, false},
+                      LockCase{"eightSecondsLater", 8000, false, false}),
+    [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
 // ---- the game ended at each write point of a command ----
 

@@ -13,8 +13,8 @@
 //   clear              press Clear in the High Scores dialog and answer Yes
 //   points             answers "points N": the write points since crash-at
 //   quit
-#include "faulty_vfs.h"
 #include "fake_sound.h"
+#include "faulty_vfs.h"
 #include "look.h"
 #include "main_form.h"
 #include "modal.h"
