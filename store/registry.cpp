@@ -364,8 +364,10 @@ bool TRegistry::OpenKey(const QString& path, bool canCreate)
         impl_->currentPath = stored.join(QLatin1Char('\\'));
         return true;
     }
-    // Inside a caller's transaction the keys become part of it.
+    // Making a key is a write: it takes the lock of a transaction that waits
+    // for its first write.
     if (!impl_->TakeFirstWriteLock()) return false;
+    // Inside a caller's transaction the keys become part of it.
     const bool ownTransaction = sqlite3_get_autocommit(db) != 0;
     if (ownTransaction && sqlite::Exec(db, "BEGIN IMMEDIATE") != SQLITE_OK) return false;
     auto key = impl_->FindKey(names, true, stored);
@@ -527,20 +529,16 @@ void TRegistry::Transaction::Commit()
     Impl& impl = *registry_.impl_;
     const QString failed = QStringLiteral("Failed to commit the transaction on '%1'").arg(impl.path);
     if (!open_) throw ERegistryException(failed);
-    if (start_ == Start::AtFirstWrite) {
-        if (impl.firstWriteLock != Impl::FirstWriteLock::Held) {
-            // Nothing was written, so there is nothing to store.
-            impl.firstWriteLock = Impl::FirstWriteLock::None;
-            open_ = false;
-            return;
-        }
-        if (sqlite::Exec(impl.db, "COMMIT") != SQLITE_OK)
-            throw ERegistryException(impl.firstValue.isEmpty() ? failed : FailedToSet(impl.firstValue));
+    const bool firstWrite = start_ == Start::AtFirstWrite;
+    if (firstWrite && impl.firstWriteLock != Impl::FirstWriteLock::Held) {
+        // Nothing was written, so there is nothing to store.
         impl.firstWriteLock = Impl::FirstWriteLock::None;
         open_ = false;
         return;
     }
-    if (sqlite::Exec(impl.db, "COMMIT") != SQLITE_OK) throw ERegistryException(failed);
+    if (sqlite::Exec(impl.db, "COMMIT") != SQLITE_OK)
+        throw ERegistryException(firstWrite && !impl.firstValue.isEmpty() ? FailedToSet(impl.firstValue) : failed);
+    impl.firstWriteLock = Impl::FirstWriteLock::None;
     open_ = false;
 }
 
