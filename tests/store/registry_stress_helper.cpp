@@ -65,9 +65,17 @@ int Concurrent(const QString& path, const QString& tag, int count)
     TRegistry registry(path);
     registry.SetRootKey(HKEY_USERS);
     store::ScoreStore scores(registry);
-    if (!scores.OpenApplicationKey()) return Fail(QStringLiteral("no application key"));
     int committed = 0;
     int retries = 0;
+    // The other writer may hold the lock longer than the busy timeout.
+    for (;;) {
+        try {
+            if (!scores.OpenApplicationKey()) return Fail(QStringLiteral("no application key"));
+            break;
+        } catch (const ERegistryException& error) {
+            if (++retries > kMaxRetries) return Fail(error.Message());
+        }
+    }
     for (int k = 1; k <= count; ++k) {
         try {
             TRegistry::Transaction transaction(registry);

@@ -122,19 +122,27 @@ odds::PayTable StoredPays(const QString& path, std::string& source)
     const std::string shown = path.toStdString();
     odds::PayTable defaults{};
     std::copy(store::kDefaultPays.begin(), store::kDefaultPays.end(), defaults.begin());
-    // An empty file is a store not yet begun; opening it would write the tables.
+    // An empty file is a store not yet begun: it has no pay table.
     if (!file.exists() || (file.isFile() && file.size() == 0)) {
         source =
             "the game's defaults: " + (file.exists() ? "the store " + shown + " is empty" : "no store at " + shown);
         return defaults;
     }
+    // Read-only, so that the tool never writes or makes a store.
     TRegistry registry(path);
+    registry.SetReadOnly();
     registry.SetRootKey(HKEY_USERS);
     store::ScoreStore scores(registry);
-    if (!scores.OpenApplicationKey()) {
+    bool opened = false;
+    try {
+        opened = scores.OpenApplicationKey();
+    } catch (const platform::Exception& error) {
+        // A store that is locked, damaged or another program's.
+        throw StoreError{error.Message().toStdString()};
+    }
+    if (!opened) {
         const QString problem = registry.StoreProblem();
-        // A read-only store can still be read; it only has no key yet.
-        if (!problem.isEmpty() && !(file.isReadable() && !file.isWritable())) throw StoreError{problem.toStdString()};
+        if (!problem.isEmpty()) throw StoreError{problem.toStdString()};
         source = "the game's defaults: the store " + shown + " has no pay table yet";
         return defaults;
     }
