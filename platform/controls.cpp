@@ -4,7 +4,11 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -117,6 +121,20 @@ void TLabel::SetAutoSize(bool autoSize)
     if (autoSize_) adjustSize();
 }
 
+void TLabel::FitStatedSize(const QSize& size)
+{
+    autoSize_ = false;
+    QFont fitted = font();
+    auto fits = [&] {
+        const QFontMetrics metrics(fitted);
+        return metrics.horizontalAdvance(text()) <= size.width() && metrics.height() <= size.height();
+    };
+    while (!fits() && fitted.pixelSize() > 1)
+        fitted.setPixelSize(fitted.pixelSize() - 1);
+    setFont(fitted);
+    resize(size);
+}
+
 // ---- TSpeedButton ---------------------------------------------------------
 
 TSpeedButton::TSpeedButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent)
@@ -190,6 +208,7 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
     // textEdited comes only from the player and before textChanged, so at
     // that moment `accepted_` still holds the text before the edit.
     connect(this, &QLineEdit::textEdited, this, [this](const QString& edited) {
+        typed_ = true;
         const bool lengthens = edited.size() > maxTyped_ && edited.size() >= accepted_.size();
         if (maxTyped_ <= 0 || !lengthens) return;
         const int cursor = std::min(cursorPosition(), int(accepted_.size()));
@@ -204,12 +223,49 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
             return;
         }
         accepted_ = text;
+        // A text set by code shows its start, not its end.
+        if (!typed_) setCursorPosition(0);
+        typed_ = false;
     });
 }
 
 void TEdit::SetMaxTypedLength(int length)
 {
     maxTyped_ = length;
+}
+
+void TEdit::SetShownDigits(int digits)
+{
+    shownDigits_ = digits;
+    FitTextMargins();
+}
+
+void TEdit::changeEvent(QEvent* event)
+{
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) FitTextMargins();
+}
+
+void TEdit::resizeEvent(QResizeEvent* event)
+{
+    QLineEdit::resizeEvent(event);
+    FitTextMargins();
+}
+
+void TEdit::FitTextMargins()
+{
+    if (shownDigits_ <= 0) return;
+    // QLineEdit keeps a fixed 2-pixel gap on each side of the text, inside
+    // the text margins, inside the frame. Negative margins eat into that
+    // gap, never into the frame.
+    constexpr int kLineEditGap = 2;
+    QStyleOptionFrame frame;
+    initStyleOption(&frame);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &frame, this);
+    const int room = contents.width() - 2 * kLineEditGap;
+    const int needed = fontMetrics().horizontalAdvance(QString(shownDigits_, u'0')) + 1;
+    const int shortfall = std::clamp(needed - room, 0, 2 * kLineEditGap);
+    setTextMargins(-((shortfall + 1) / 2), 0, -(shortfall / 2), 0);
 }
 
 // ---- TImage ---------------------------------------------------------------

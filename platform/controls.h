@@ -59,6 +59,11 @@ public:
     void SetCaption(const QString& caption);
     void SetAutoSize(bool autoSize);
     bool AutoSize() const { return autoSize_; }
+    // A caption sized to its text whose size the layout states, as the
+    // era's font drew it: the label takes that size, and where the
+    // substitute font draws the text wider or taller, the font steps down a
+    // pixel at a time until the text fits.
+    void FitStatedSize(const QSize& size);
 
 private:
     bool autoSize_ = false;
@@ -101,7 +106,8 @@ private:
 };
 
 // A one-line edit that takes at most a given number of typed characters but
-// shows any text set by code whole, however long.
+// keeps any text set by code whole, however long. A text set by code shows
+// from its start, the cursor before its first character.
 class TEdit : public QLineEdit {
     Q_OBJECT
 
@@ -109,11 +115,22 @@ public:
     explicit TEdit(QWidget* parent = nullptr);
     void SetMaxTypedLength(int length);
     int MaxTypedLength() const { return maxTyped_; }
+    // Narrows the text margins, as far as the frame allows, until this many
+    // digits fit between them in the edit's font and width.
+    void SetShownDigits(int digits);
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void FitTextMargins();
+
     int maxTyped_ = 0;
+    int shownDigits_ = 0;
     QString accepted_;
     bool revertPending_ = false;
+    bool typed_ = false;
 };
 
 // An image control: draws its picture unscaled at its top-left corner. On a
