@@ -25,8 +25,11 @@ protected:
             break;
         case QEvent::Move:
         case QEvent::Resize:
-            // The manager reparents the window into its frame and then
-            // reports the frame's extents; from then on the frame is known.
+        case QEvent::WindowActivate:
+        case QEvent::UpdateRequest:
+            // The manager reparents the window into its frame, keeping the
+            // window's own place, and reports the frame's extents; the
+            // window learns them by one of these events at the latest.
             if (waitingForFrame_ && window_->frameGeometry() != window_->geometry()) {
                 waitingForFrame_ = false;
                 CentreOnScreen(window_);

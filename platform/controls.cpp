@@ -208,7 +208,6 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
     // textEdited comes only from the player and before textChanged, so at
     // that moment `accepted_` still holds the text before the edit.
     connect(this, &QLineEdit::textEdited, this, [this](const QString& edited) {
-        typed_ = true;
         const bool lengthens = edited.size() > maxTyped_ && edited.size() >= accepted_.size();
         if (maxTyped_ <= 0 || !lengthens) return;
         const int cursor = std::min(cursorPosition(), int(accepted_.size()));
@@ -223,10 +222,13 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
             return;
         }
         accepted_ = text;
-        // A text set by code shows its start, not its end.
-        if (!typed_) setCursorPosition(0);
-        typed_ = false;
     });
+}
+
+void TEdit::setText(const QString& text)
+{
+    QLineEdit::setText(text);
+    setCursorPosition(0);
 }
 
 void TEdit::SetMaxTypedLength(int length)

@@ -106,13 +106,16 @@ private:
 };
 
 // A one-line edit that takes at most a given number of typed characters but
-// keeps any text set by code whole, however long. A text set by code shows
-// from its start, the cursor before its first character.
+// keeps any text set by code whole, however long.
 class TEdit : public QLineEdit {
     Q_OBJECT
 
 public:
     explicit TEdit(QWidget* parent = nullptr);
+    // Hides QLineEdit::setText, which leaves the cursor at the end even when
+    // the text does not change, so that the edit shows the end of a long
+    // text. Called through TEdit, it leaves the cursor at the start.
+    void setText(const QString& text);
     void SetMaxTypedLength(int length);
     int MaxTypedLength() const { return maxTyped_; }
     // Narrows the text margins, as far as the frame allows, until this many
@@ -130,7 +133,6 @@ private:
     int shownDigits_ = 0;
     QString accepted_;
     bool revertPending_ = false;
-    bool typed_ = false;
 };
 
 // An image control: draws its picture unscaled at its top-left corner. On a

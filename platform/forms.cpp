@@ -21,8 +21,9 @@ Qt::WindowFlags FormFlags(bool modal)
     return (modal ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
 }
 
-// The first control in tab order that takes the focus from the keyboard.
-QWidget* FirstInTabOrder(QWidget* window)
+// The first control after the window in its focus chain that takes the
+// focus from the keyboard.
+QWidget* FirstInFocusChain(QWidget* window)
 {
     for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
         if (w->window() != window || !(w->focusPolicy() & Qt::TabFocus)) continue;
@@ -48,8 +49,11 @@ void TForm::PrepareShowing(bool modal)
     if (windowFlags() != FormFlags(modal)) setWindowFlags(FormFlags(modal));
     // A click in an earlier showing (on "Clear", say) leaves neither the
     // focus nor the default there.
+    // The default button comes first in tab order in every dialog that has
+    // one; Qt's focus chain is a circle and cannot say which control is first.
+    QWidget* first = defaultButton_ ? defaultButton_ : FirstInFocusChain(this);
     if (defaultButton_) defaultButton_->setDefault(true);
-    if (QWidget* first = FirstInTabOrder(this)) first->setFocus(Qt::OtherFocusReason);
+    if (first) first->setFocus(Qt::OtherFocusReason);
 }
 
 int TForm::ShowModal()

@@ -47,7 +47,7 @@ protected:
 
 private:
     // Readies a hidden dialog for a showing: its window kind, its default
-    // button and the focus on the first control in tab order.
+    // button and the focus on it.
     void PrepareShowing(bool modal);
 
     int modalResult_ = mrNone;

@@ -49,10 +49,13 @@ TEST_F(WindowLookTest, aLongStoredPayShowsItsFirstFourCharactersWhole)
         const QString text = QString::number(pay);
         SCOPED_TRACE(text.toStdString());
         scores.WritePay(4, pay);
-        table->RetrieveValues();
         platform::TEdit* edit = formPayOffTable->Pay(4);
-        ASSERT_EQ(edit->text(), text);
-        EXPECT_EQ(edit->cursorPosition(), 0);
+        // The second load puts back the same text, as each activation does.
+        for (int load = 1; load <= 2; ++load) {
+            table->RetrieveValues();
+            ASSERT_EQ(edit->text(), text);
+            EXPECT_EQ(edit->cursorPosition(), 0) << "load " << load;
+        }
 
         platform::TEdit wide;
         wide.setFont(edit->font());
