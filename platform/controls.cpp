@@ -160,6 +160,21 @@ QImage TSpinButton::ArrowGlyph(bool pointsUp)
     return glyph;
 }
 
+QImage TSpinButton::DisabledGlyph(const QImage& glyph)
+{
+    // Embossed: the glyph's drawn pixels in white one pixel down and to the
+    // right, and over them the same pixels in grey.
+    QImage disabled(glyph.size(), QImage::Format_ARGB32);
+    disabled.fill(Qt::transparent);
+    const QColor olive(127, 127, 0);
+    for (const auto& [colour, offset] : {std::pair{QColor(Qt::white), 1}, std::pair{QColor(128, 128, 128), 0}})
+        for (int y = 0; y < glyph.height(); ++y)
+            for (int x = 0; x < glyph.width(); ++x)
+                if (glyph.pixelColor(x, y) != olive && disabled.rect().contains(x + offset, y + offset))
+                    disabled.setPixelColor(x + offset, y + offset, colour);
+    return disabled;
+}
+
 namespace {
 
 QIcon GlyphIcon(const QImage& glyph)
@@ -169,7 +184,9 @@ QIcon GlyphIcon(const QImage& glyph)
     for (int y = 0; y < transparent.height(); ++y)
         for (int x = 0; x < transparent.width(); ++x)
             if (transparent.pixelColor(x, y) == QColor(127, 127, 0)) transparent.setPixelColor(x, y, Qt::transparent);
-    return QIcon(QPixmap::fromImage(transparent));
+    QIcon icon(QPixmap::fromImage(transparent));
+    icon.addPixmap(QPixmap::fromImage(TSpinButton::DisabledGlyph(glyph)), QIcon::Disabled);
+    return icon;
 }
 
 QToolButton* MakeArrow(QWidget* parent, bool up)
