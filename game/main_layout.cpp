@@ -5,6 +5,7 @@
 
 #include "error_box.h"
 #include "fonts.h"
+#include "menu_mode.h"
 #include "sleeper.h"
 
 #include <QAction>
@@ -159,6 +160,7 @@ void TFormMain::BuildLayout()
 void TFormMain::BuildMenu()
 {
     MainMenu1 = Named(menuBar(), "MainMenu1");
+    platform::EndMenuModeOnClick(MainMenu1);
     auto item = [this](QMenu* menu, const char* name, const char* caption) {
         QAction* action = menu->addAction(QString::fromLatin1(caption));
         action->setObjectName(QString::fromLatin1(name));
