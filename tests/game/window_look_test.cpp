@@ -1,7 +1,9 @@
 // What the player sees of texts in the real windows: stored pays shown whole
 // in their edits, and captions that keep to their boxes.
+#include "error_box.h"
 #include "payofftable.h"
 #include "score_store.h"
+#include "scores.h"
 #include "table_fixture.h"
 
 #include <QImage>
@@ -66,6 +68,21 @@ TEST_F(WindowLookTest, aLongStoredPayShowsItsFirstFourCharactersWhole)
         EXPECT_TRUE(Contains(edit->grab().toImage().convertToFormat(QImage::Format_RGB32), expected))
             << "the edit does not show " << text.left(4).toStdString() << " whole";
     }
+}
+
+// Names and dollars texts from the store are shown as stored, never read as
+// markup, in the High Scores rows and in the error box a bad one brings.
+TEST_F(WindowLookTest, storedScoreTextsAreShownAsPlainText)
+{
+    store::ScoreStore scores(*table->Registry);
+    scores.WriteScore(1, QStringLiteral("<b>Bold</b> {{100}}"));
+    scores.WriteScore(2, QStringLiteral("Amy {{<u>}}"));
+    platform::Guarded([this] { table->RetrieveValues(); });
+    for (QLabel* label : {formScores->Name(1), formScores->Dollars(1)})
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+    EXPECT_EQ(formScores->Name(1)->text(), QStringLiteral("<b>Bold</b> "));
+    ASSERT_EQ(errors.texts.size(), 1);
+    EXPECT_EQ(errors.texts[0], QStringLiteral("'<u>' is not a valid integer value."));
 }
 
 // Captions sized to their text take the size the layout gives them, and the
