@@ -96,6 +96,22 @@ class Screen:
         self.root.send_event(event, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
         self.d.flush()
 
+    def menu_open(self):
+        """Whether a menu of the game is on screen: a mapped window that no
+        manager frames, typed as a menu."""
+        menus = {self.atom("_NET_WM_WINDOW_TYPE_DROPDOWN_MENU"), self.atom("_NET_WM_WINDOW_TYPE_POPUP_MENU")}
+        for window in self.root.query_tree().children:
+            try:
+                attributes = window.get_attributes()
+                if not attributes.override_redirect or attributes.map_state != X.IsViewable:
+                    continue
+                kind = window.get_full_property(self.atom("_NET_WM_WINDOW_TYPE"), X.AnyPropertyType)
+            except Exception:  # the window went away meanwhile
+                continue
+            if kind and menus & set(kind.value):
+                return True
+        return False
+
     def size(self):
         s = self.d.screen()
         return s.width_in_pixels, s.height_in_pixels
@@ -155,6 +171,19 @@ def run(pid, shots):
     table = screen.wait_for(TABLE, timeout=20)
     settle()
     centred(screen, table, "the table")
+
+    # Esc closes a menu but leaves its title highlighted for the keyboard; a
+    # click on the table ends that, so a later Enter opens nothing.
+    xdotool("windowactivate", "--sync", table)
+    xdotool("mousemove", "--window", table, 50, 10)  # "Game" on the menu bar
+    xdotool("click", 1)
+    poll("a click on Game opens its menu", 5, screen.menu_open)
+    xdotool("key", "Escape")
+    poll("Esc closes the Game menu", 5, lambda: not screen.menu_open())
+    click_table(table)
+    xdotool("key", "Return")
+    settle()
+    check(not screen.menu_open(), "after Esc and a click on the table, Enter opens no menu")
 
     # A cash-out that ranks shows High Scores without making it modal.
     open_from_menu(screen, table, ["alt+f", "c"], "1st Place!!!")
