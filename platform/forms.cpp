@@ -48,9 +48,9 @@ void TForm::PrepareShowing(bool modal)
     if (isVisible()) return;
     if (windowFlags() != FormFlags(modal)) setWindowFlags(FormFlags(modal));
     // A click in an earlier showing (on "Clear", say) leaves neither the
-    // focus nor the default there.
-    // The default button comes first in tab order in every dialog that has
-    // one; Qt's focus chain is a circle and cannot say which control is first.
+    // focus nor the default there. The default button comes first in tab
+    // order in every dialog that has one; Qt's focus chain is a circle and
+    // cannot say which control is first.
     QWidget* first = defaultButton_ ? defaultButton_ : FirstInFocusChain(this);
     if (defaultButton_) defaultButton_->setDefault(true);
     if (first) first->setFocus(Qt::OtherFocusReason);
