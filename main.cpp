@@ -2,9 +2,53 @@
 #include "program.h"
 
 #include <QApplication>
+#include <QList>
 
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+// The toolkit's messages while it opens the display. A display that cannot
+// be opened ends in a fatal message with advice for another audience and an
+// abort: say it in one line and exit with status 1 instead. Other messages
+// are passed on once the toolkit is up.
+struct HeldMessage {
+    QtMsgType type;
+    const char* category;
+    QString text;
+};
+QList<HeldMessage>& Held()
+{
+    static QList<HeldMessage> held;
+    return held;
+}
+
+void HoldStartMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtFatalMsg) {
+        const QByteArray display = qgetenv("DISPLAY");
+        if (display.isEmpty())
+            std::fprintf(stderr, "pelloway: cannot open a display\n");
+        else
+            std::fprintf(stderr, "pelloway: cannot open the display \"%s\"\n", display.constData());
+        std::fflush(stderr);
+        _exit(EXIT_FAILURE);
+    }
+    Held().append({type, context.category, message});
+}
+
+void PassOnHeldMessages()
+{
+    for (const HeldMessage& held : Held()) {
+        const QMessageLogContext context(nullptr, 0, nullptr, held.category);
+        qt_message_output(held.type, context, held.text);
+    }
+    Held().clear();
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -21,7 +65,16 @@ int main(int argc, char** argv)
     // folder the game was started in.
     if (const QByteArray config = qgetenv("XDG_CONFIG_HOME"); !config.isEmpty() && !config.startsWith('/'))
         qunsetenv("XDG_CONFIG_HOME");
-    QApplication app(argc, argv);
+    // The game reads no command line: the toolkit gets only the program's
+    // name, so none of its own options (-reverse, -platform, -style ...)
+    // applies. The platform still comes from QT_QPA_PLATFORM.
+    int toolkitArgc = 1;
+    char programName[] = "pelloway";
+    char* toolkitArgv[] = {argc > 0 && argv[0] ? argv[0] : programName, nullptr};
+    const QtMessageHandler handler = qInstallMessageHandler(HoldStartMessages);
+    QApplication app(toolkitArgc, toolkitArgv);
+    qInstallMessageHandler(handler);
+    PassOnHeldMessages();
     QApplication::setApplicationName(QStringLiteral("pelloway"));
     return RunPelloway(app);
 }

@@ -58,6 +58,9 @@ TformPayOffTable::TformPayOffTable(MainWindowLink& mainWindow, QWidget* parent) 
         edit->setGeometry(160, 36 + 22 * (line - 1), 29, 21);
         edit->setText(platform::IntToStr(store::kDefaultPays[std::size_t(line - 1)]));
         edit->SetMaxTypedLength(kTypedPayLength);
+        // A stored pay of four digits shows whole, although only three can
+        // be typed.
+        edit->SetShownDigits(kTypedPayLength + 1);
         edit->setAccessibleName(QString::fromLatin1(row.caption));
         label->setBuddy(edit);
         pays_[std::size_t(line - 1)] = edit;

@@ -4,6 +4,7 @@
 
 #include "about.h"
 #include "activation.h"
+#include "centring.h"
 #include "conversion.h"
 #include "error_box.h"
 #include "howto.h"
@@ -19,8 +20,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFile>
-#include <QGuiApplication>
-#include <QScreen>
 
 TFormMain* FormMain = nullptr;
 
@@ -30,6 +29,7 @@ TFormMain::TFormMain(const QString& registryPath) : registryPath_(registryPath)
     BuildLayout();
     BindHandlers();
     activation_ = new platform::ActivationTracker(this, [this] { FormActivate(this); });
+    platform::KeepCentredOnScreen(this);
     platform::Guarded([this] { FormCreate(this); });
 }
 
@@ -54,13 +54,6 @@ void TFormMain::FormCreate(QObject*)
     if (!platform::Sound().HasAudioOutput()) {
         mnuSounds->setChecked(false);
         mnuSounds->setEnabled(false);
-    }
-    // Centred on the screen when first shown.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        adjustSize();
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
     }
 }
 

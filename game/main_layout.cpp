@@ -6,6 +6,7 @@
 #include "conversion.h"
 #include "error_box.h"
 #include "fonts.h"
+#include "menu_mode.h"
 #include "sleeper.h"
 #include "table_state.h"
 
@@ -109,7 +110,7 @@ void TFormMain::BuildLayout()
     }
     Label4 = MakeWhiteLabel(Client, "Label4", QStringLiteral("Wager:"), 11);
     Label4->move(35, 137);
-    Label4->SetAutoSize(true);
+    Label4->FitStatedSize({35, 13});
 
     Deal = Named(new platform::TSpeedButton(QStringLiteral("Deal"), Client), "Deal");
     Deal->setGeometry(256, 160, 89, 33);
@@ -121,12 +122,12 @@ void TFormMain::BuildLayout()
 
     Label5 = MakeWhiteLabel(Client, "Label5", QStringLiteral("Cash:  $"), 13);
     Label5->move(256, 16);
-    Label5->SetAutoSize(true);
+    Label5->FitStatedSize({47, 16});
     CashLabel = MakeWhiteLabel(Client, "CashLabel", platform::IntToStr(kStartingCash), 13);
     CashLabel->setGeometry(309, 16, 52, 16);
     Label6 = MakeWhiteLabel(Client, "Label6", QStringLiteral("PayOff:  $"), 13);
     Label6->move(257, 34);
-    Label6->SetAutoSize(true);
+    Label6->FitStatedSize({56, 16});
     PayOffLabel = MakeWhiteLabel(Client, "PayOffLabel", QString(), 13);
     PayOffLabel->setGeometry(315, 34, 42, 16);
     PayOffLabel->setAccessibleName(QStringLiteral("PayOff"));
@@ -161,6 +162,7 @@ void TFormMain::BuildLayout()
 void TFormMain::BuildMenu()
 {
     MainMenu1 = Named(menuBar(), "MainMenu1");
+    platform::EndMenuModeOnClick(MainMenu1);
     auto item = [this](QMenu* menu, const char* name, const char* caption) {
         QAction* action = menu->addAction(QString::fromLatin1(caption));
         action->setObjectName(QString::fromLatin1(name));

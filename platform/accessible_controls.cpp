@@ -3,6 +3,7 @@
 #include "controls.h"
 
 #include <QFontMetrics>
+#include <QStackedWidget>
 #include <QStyle>
 
 namespace platform {
@@ -129,6 +130,42 @@ QString AccessibleLabel::attributes(int, int* startOffset, int* endOffset) const
     *startOffset = 0;
     *endOffset = characterCount();
     return QString();
+}
+
+// ---- AccessibleShownPages -------------------------------------------------
+
+AccessibleShownPages::AccessibleShownPages(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
+
+QList<QWidget*> AccessibleShownPages::ShownChildren() const
+{
+    if (auto* stack = qobject_cast<QStackedWidget*>(widget())) {
+        if (QWidget* page = stack->currentWidget()) return {page};
+        return {};
+    }
+    QList<QWidget*> shown;
+    for (QObject* object : widget()->children()) {
+        auto* child = qobject_cast<QWidget*>(object);
+        if (child && !child->isWindow() && !child->isHidden()) shown.append(child);
+    }
+    return shown;
+}
+
+int AccessibleShownPages::childCount() const
+{
+    return int(ShownChildren().size());
+}
+
+QAccessibleInterface* AccessibleShownPages::child(int index) const
+{
+    const QList<QWidget*> shown = ShownChildren();
+    if (index < 0 || index >= shown.size()) return nullptr;
+    return QAccessible::queryAccessibleInterface(shown[index]);
+}
+
+int AccessibleShownPages::indexOfChild(const QAccessibleInterface* child) const
+{
+    if (!child) return -1;
+    return int(ShownChildren().indexOf(qobject_cast<QWidget*>(child->object())));
 }
 
 } // namespace platform

@@ -61,4 +61,20 @@ private:
     QPoint TextOrigin() const;
 };
 
+// A page control (QTabWidget) or its stack of pages (QStackedWidget): a
+// screen reader is told only what shows. Hidden children, such as a tab
+// bar hidden with its scroll buttons, are left out, and of a stack only the
+// current page is a child.
+class AccessibleShownPages : public QAccessibleWidget {
+public:
+    AccessibleShownPages(QWidget* widget, QAccessible::Role role);
+
+    int childCount() const override;
+    QAccessibleInterface* child(int index) const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
+
+private:
+    QList<QWidget*> ShownChildren() const;
+};
+
 } // namespace platform

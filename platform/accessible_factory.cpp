@@ -4,6 +4,8 @@
 #include "controls.h"
 
 #include <QAccessible>
+#include <QStackedWidget>
+#include <QTabWidget>
 
 namespace platform {
 
@@ -17,6 +19,11 @@ QAccessibleInterface* AccessibleControlFactory(const QString& className, QObject
         if (auto* image = qobject_cast<TImage*>(object)) return new AccessibleImage(image);
     if (className == QLatin1String(TLabel::staticMetaObject.className()))
         if (auto* label = qobject_cast<TLabel*>(object)) return new AccessibleLabel(label);
+    if (className == QLatin1String("QTabWidget"))
+        if (auto* pages = qobject_cast<QTabWidget*>(object)) return new AccessibleShownPages(pages, QAccessible::Client);
+    if (className == QLatin1String("QStackedWidget"))
+        if (auto* stack = qobject_cast<QStackedWidget*>(object))
+            return new AccessibleShownPages(stack, QAccessible::LayeredPane);
     return nullptr;
 }
 

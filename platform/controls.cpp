@@ -4,7 +4,11 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -117,6 +121,20 @@ void TLabel::SetAutoSize(bool autoSize)
     if (autoSize_) adjustSize();
 }
 
+void TLabel::FitStatedSize(const QSize& size)
+{
+    autoSize_ = false;
+    QFont fitted = font();
+    auto fits = [&] {
+        const QFontMetrics metrics(fitted);
+        return metrics.horizontalAdvance(text()) <= size.width() && metrics.height() <= size.height();
+    };
+    while (!fits() && fitted.pixelSize() > 1)
+        fitted.setPixelSize(fitted.pixelSize() - 1);
+    setFont(fitted);
+    resize(size);
+}
+
 // ---- TSpeedButton ---------------------------------------------------------
 
 TSpeedButton::TSpeedButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent)
@@ -142,6 +160,21 @@ QImage TSpinButton::ArrowGlyph(bool pointsUp)
     return glyph;
 }
 
+QImage TSpinButton::DisabledGlyph(const QImage& glyph)
+{
+    // Embossed: the glyph's drawn pixels in white one pixel down and to the
+    // right, and over them the same pixels in grey.
+    QImage disabled(glyph.size(), QImage::Format_ARGB32);
+    disabled.fill(Qt::transparent);
+    const QColor olive(127, 127, 0);
+    for (const auto& [colour, offset] : {std::pair{QColor(Qt::white), 1}, std::pair{QColor(128, 128, 128), 0}})
+        for (int y = 0; y < glyph.height(); ++y)
+            for (int x = 0; x < glyph.width(); ++x)
+                if (glyph.pixelColor(x, y) != olive && disabled.rect().contains(x + offset, y + offset))
+                    disabled.setPixelColor(x + offset, y + offset, colour);
+    return disabled;
+}
+
 namespace {
 
 QIcon GlyphIcon(const QImage& glyph)
@@ -151,7 +184,9 @@ QIcon GlyphIcon(const QImage& glyph)
     for (int y = 0; y < transparent.height(); ++y)
         for (int x = 0; x < transparent.width(); ++x)
             if (transparent.pixelColor(x, y) == QColor(127, 127, 0)) transparent.setPixelColor(x, y, Qt::transparent);
-    return QIcon(QPixmap::fromImage(transparent));
+    QIcon icon(QPixmap::fromImage(transparent));
+    icon.addPixmap(QPixmap::fromImage(TSpinButton::DisabledGlyph(glyph)), QIcon::Disabled);
+    return icon;
 }
 
 QToolButton* MakeArrow(QWidget* parent, bool up)
@@ -207,9 +242,49 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
     });
 }
 
+void TEdit::setText(const QString& text)
+{
+    QLineEdit::setText(text);
+    setCursorPosition(0);
+}
+
 void TEdit::SetMaxTypedLength(int length)
 {
     maxTyped_ = length;
+}
+
+void TEdit::SetShownDigits(int digits)
+{
+    shownDigits_ = digits;
+    FitTextMargins();
+}
+
+void TEdit::changeEvent(QEvent* event)
+{
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) FitTextMargins();
+}
+
+void TEdit::resizeEvent(QResizeEvent* event)
+{
+    QLineEdit::resizeEvent(event);
+    FitTextMargins();
+}
+
+void TEdit::FitTextMargins()
+{
+    if (shownDigits_ <= 0) return;
+    // QLineEdit keeps a fixed 2-pixel gap on each side of the text, inside
+    // the text margins, inside the frame. Negative margins eat into that
+    // gap, never into the frame.
+    constexpr int kLineEditGap = 2;
+    QStyleOptionFrame frame;
+    initStyleOption(&frame);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &frame, this);
+    const int room = contents.width() - 2 * kLineEditGap;
+    const int needed = fontMetrics().horizontalAdvance(QString(shownDigits_, u'0')) + 1;
+    const int shortfall = std::clamp(needed - room, 0, 2 * kLineEditGap);
+    setTextMargins(-((shortfall + 1) / 2), 0, -(shortfall / 2), 0);
 }
 
 // ---- TImage ---------------------------------------------------------------

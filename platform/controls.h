@@ -59,6 +59,11 @@ public:
     void SetCaption(const QString& caption);
     void SetAutoSize(bool autoSize);
     bool AutoSize() const { return autoSize_; }
+    // A caption sized to its text whose size the layout states, as the
+    // era's font drew it: the label takes that size, and where the
+    // substitute font draws the text wider or taller, the font steps down a
+    // pixel at a time until the text fits.
+    void FitStatedSize(const QSize& size);
 
 private:
     bool autoSize_ = false;
@@ -87,6 +92,8 @@ public:
     QToolButton* DownButton() const { return down_; }
     // The 9 x 6 arrow glyph: a black triangle on olive, the transparent colour.
     static QImage ArrowGlyph(bool pointsUp);
+    // How a disabled arrow shows its glyph, on a transparent ground.
+    static QImage DisabledGlyph(const QImage& glyph);
 
 Q_SIGNALS:
     void UpClick();
@@ -101,17 +108,31 @@ private:
 };
 
 // A one-line edit that takes at most a given number of typed characters but
-// shows any text set by code whole, however long.
+// keeps any text set by code whole, however long.
 class TEdit : public QLineEdit {
     Q_OBJECT
 
 public:
     explicit TEdit(QWidget* parent = nullptr);
+    // Hides QLineEdit::setText, which leaves the cursor at the end even when
+    // the text does not change, so that the edit shows the end of a long
+    // text. Called through TEdit, it leaves the cursor at the start.
+    void setText(const QString& text);
     void SetMaxTypedLength(int length);
     int MaxTypedLength() const { return maxTyped_; }
+    // Narrows the text margins, as far as the frame allows, until this many
+    // digits fit between them in the edit's font and width.
+    void SetShownDigits(int digits);
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void FitTextMargins();
+
     int maxTyped_ = 0;
+    int shownDigits_ = 0;
     QString accepted_;
     bool revertPending_ = false;
 };

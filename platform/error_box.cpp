@@ -1,7 +1,16 @@
 #include "error_box.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace platform {
 namespace {
@@ -16,6 +25,38 @@ std::function<void(const QString&)>& Hook()
 {
     static std::function<void(const QString&)> hook;
     return hook;
+}
+
+// A long message in the box's word-wrapped label would be laid out whole
+// before the box appears, which takes seconds for a megabyte of text.
+void ShowLongErrorBox(const QString& text)
+{
+    QDialog box(QApplication::activeWindow(),
+                Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    box.setObjectName(QStringLiteral("ErrorBox"));
+    box.setWindowTitle(ApplicationTitle());
+    auto* icon = new QLabel(&box);
+    const int iconSize = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
+    icon->setPixmap(box.style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, &box).pixmap(iconSize));
+    icon->setAlignment(Qt::AlignTop);
+    auto* view = new QPlainTextEdit(&box);
+    view->setObjectName(QStringLiteral("ErrorText"));
+    view->setReadOnly(true);
+    view->setLineWrapMode(QPlainTextEdit::NoWrap);
+    view->setPlainText(BreakLongLines(text, kErrorBoxLineLength));
+    view->setFixedSize(view->fontMetrics().averageCharWidth() * (kErrorBoxLineLength + 4),
+                       view->fontMetrics().lineSpacing() * 12);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    auto* row = new QHBoxLayout;
+    row->addWidget(icon);
+    row->addWidget(view);
+    auto* layout = new QVBoxLayout(&box);
+    layout->addLayout(row);
+    layout->addWidget(buttons);
+    box.setFixedSize(box.sizeHint());
+    box.exec();
 }
 
 } // namespace
@@ -35,6 +76,31 @@ void SetErrorBoxHook(std::function<void(const QString& text)> hook)
     Hook() = std::move(hook);
 }
 
+QString BreakLongLines(const QString& text, int lineLength)
+{
+    QString broken;
+    broken.reserve(text.size() + text.size() / lineLength + 1);
+    qsizetype lineStart = 0;
+    while (lineStart < text.size()) {
+        // Look for the line's end no further than one line length ahead.
+        const qsizetype newline = QStringView(text).mid(lineStart, lineLength + 1).indexOf(u'\n');
+        const qsizetype end = newline >= 0 ? lineStart + newline : std::min(text.size(), lineStart + lineLength + 1);
+        if (end - lineStart <= lineLength) {
+            broken += QStringView(text).mid(lineStart, end - lineStart + (end < text.size() ? 1 : 0));
+            lineStart = end + 1;
+            continue;
+        }
+        // Break after the last blank within the line's length, or in the
+        // middle of a word longer than a line.
+        const qsizetype blank = QStringView(text).mid(lineStart, lineLength).lastIndexOf(u' ');
+        const qsizetype cut = lineStart + (blank > 0 ? blank + 1 : lineLength);
+        broken += QStringView(text).mid(lineStart, cut - lineStart);
+        broken += u'\n';
+        lineStart = cut;
+    }
+    return broken;
+}
+
 void ShowErrorBox(const QString& message)
 {
     QString text = message;
@@ -43,8 +109,17 @@ void ShowErrorBox(const QString& message)
         Hook()(text);
         return;
     }
-    QMessageBox box(QMessageBox::Critical, ApplicationTitle(), text, QMessageBox::Ok, QApplication::activeWindow());
+    if (text.size() > kErrorBoxLongMessage) {
+        ShowLongErrorBox(text);
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, ApplicationTitle(), QString(), QMessageBox::Ok,
+                    QApplication::activeWindow());
     box.setObjectName(QStringLiteral("ErrorBox"));
+    // The message may carry what the player typed or the store held: never
+    // read as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
     box.exec();
 }
 

@@ -20,7 +20,17 @@ QString ApplicationTitle();
 // Shows the application error box: caption the title, the message with a
 // full stop added, an error icon and one OK button. Modal; returns when the
 // player has closed it.
+// The text is plain, never markup. A message longer than
+// kErrorBoxLongMessage characters is shown whole in a scrollable, selectable
+// view, in lines of at most kErrorBoxLineLength characters.
 void ShowErrorBox(const QString& message);
+constexpr int kErrorBoxLongMessage = 2000;
+constexpr int kErrorBoxLineLength = 80;
+
+// Breaks every line of `text` longer than `lineLength` characters after its
+// last blank within that length, or within a longer word. It only inserts
+// line breaks: every character of `text` stays, in order.
+QString BreakLongLines(const QString& text, int lineLength);
 
 // Lets a test see every error box instead of a real one. Empty restores
 // the real box.

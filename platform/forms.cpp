@@ -1,27 +1,66 @@
 #include "forms.h"
 
 #include "activation.h"
+#include "centring.h"
 #include "exceptions.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QStyle>
 
 namespace platform {
 
+namespace {
+
+// A single fixed border and no title-bar buttons. A modal showing is a
+// dialog of its owner, which the window manager keeps above the owner; a
+// non-modal one is a window of its own, so a click on the owner brings the
+// owner to the front.
+Qt::WindowFlags FormFlags(bool modal)
+{
+    return (modal ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+}
+
+// The first control after the window in its focus chain that takes the
+// focus from the keyboard.
+QWidget* FirstInFocusChain(QWidget* window)
+{
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        if (w->window() != window || !(w->focusPolicy() & Qt::TabFocus)) continue;
+        if (!w->isEnabled() || !w->isVisibleTo(window) || w->focusProxy()) continue;
+        return w;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 TForm::TForm(QWidget* parent) : QDialog(parent)
 {
-    // A single fixed border and no title-bar buttons.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlags(FormFlags(true));
     setModal(false);
+    KeepCentredOnScreen(this);
+}
+
+void TForm::PrepareShowing(bool modal)
+{
+    // Only while hidden: changing the kind makes the native window anew.
+    if (isVisible()) return;
+    if (windowFlags() != FormFlags(modal)) setWindowFlags(FormFlags(modal));
+    // A click in an earlier showing (on "Clear", say) leaves neither the
+    // focus nor the default there. The default button comes first in tab
+    // order in every dialog that has one; Qt's focus chain is a circle and
+    // cannot say which control is first.
+    QWidget* first = defaultButton_ ? defaultButton_ : FirstInFocusChain(this);
+    if (defaultButton_) defaultButton_->setDefault(true);
+    if (first) first->setFocus(Qt::OtherFocusReason);
 }
 
 int TForm::ShowModal()
 {
     if (isVisible()) throw EInvalidOperation(QStringLiteral("Cannot make a visible window modal"));
     modalResult_ = mrNone;
+    PrepareShowing(true);
     setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;
     loop_ = &loop;
@@ -39,7 +78,10 @@ int TForm::ShowModal()
 
 void TForm::Show()
 {
-    if (!IsModalShowing()) setWindowModality(Qt::NonModal);
+    if (!IsModalShowing()) {
+        PrepareShowing(false);
+        setWindowModality(Qt::NonModal);
+    }
     show();
     raise();
     activateWindow();
@@ -70,8 +112,12 @@ void TForm::reject()
 
 void TForm::closeEvent(QCloseEvent* event)
 {
-    // Closing a dialog only hides it; in a modal showing it gives mrCancel.
     event->ignore();
+    // The dialogs have no close box: a close request of the window manager
+    // (its menu, Alt+F4) is refused, as Esc is where there is no cancel
+    // button. Closing from the program only hides the dialog; in a modal
+    // showing it gives mrCancel.
+    if (event->spontaneous()) return;
     if (IsModalShowing()) SetModalResult(mrCancel);
     hide();
 }
@@ -82,28 +128,13 @@ void TForm::hideEvent(QHideEvent* event)
     if (loop_) loop_->quit();
 }
 
-void TForm::showEvent(QShowEvent* event)
-{
-    if (!centred_) {
-        CentreOnScreen();
-        centred_ = true;
-    }
-    QDialog::showEvent(event);
-}
-
-void TForm::CentreOnScreen()
-{
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
-}
-
 TBitBtn::TBitBtn(Kind kind, const QString& caption, TForm* form) : QPushButton(caption, form), kind_(kind)
 {
     setIcon(style()->standardIcon(kind == Kind::OK ? QStyle::SP_DialogApplyButton : QStyle::SP_DialogCancelButton));
-    if (kind == Kind::OK) setDefault(true);
+    if (kind == Kind::OK) {
+        setDefault(true);
+        form->SetDefaultButton(this);
+    }
     if (kind == Kind::Cancel) form->SetCancelButton(this);
     // Connected first, so it runs before any handler bound to the click.
     connect(this, &QPushButton::clicked, form, [this, form] { form->SetModalResult(ButtonModalResult()); });

@@ -37,20 +37,23 @@ public:
     void SetClientSize(int width, int height);
     // The button that Esc presses; without one Esc does nothing.
     void SetCancelButton(QAbstractButton* button) { cancelButton_ = button; }
+    // The button that Enter presses, made the default again at each showing.
+    void SetDefaultButton(QPushButton* button) { defaultButton_ = button; }
 
 protected:
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
-    void CentreOnScreen();
+    // Readies a hidden dialog for a showing: its window kind, its default
+    // button and the focus on it.
+    void PrepareShowing(bool modal);
 
     int modalResult_ = mrNone;
     QEventLoop* loop_ = nullptr;
     QAbstractButton* cancelButton_ = nullptr;
-    bool centred_ = false;
+    QPushButton* defaultButton_ = nullptr;
 };
 
 // A push button of the OK or cancel kind with its standard glyph. A click

@@ -125,7 +125,7 @@ TEST_F(HowToTest, OkEndsModalShowingAndHides)
 TEST_F(HowToTest, ReopensOnThePageWhereItWasClosed)
 {
     for (const bool withOk : {true, false}) {
-        SCOPED_TRACE(withOk ? "closed with Ok" : "closed by the window");
+        SCOPED_TRACE(withOk ? "closed with Ok" : "closed by the program");
         form.ShowPage(0);
         form.PreviousButton->setEnabled(false);
         form.NextButton->setEnabled(true);

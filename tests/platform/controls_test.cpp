@@ -85,6 +85,43 @@ TEST(TSpinButtonTest, glyphsAreBlackTrianglesOnOlive)
     }
 }
 
+// A disabled arrow, as drawn on screen: the triangle in grey, with a white
+// copy one pixel down and to the right showing where the grey does not
+// cover it.
+TEST(TSpinButtonTest, aDisabledArrowIsDrawnEmbossed)
+{
+    TSpinButton spin;
+    spin.setGeometry(0, 0, 25, 41);
+    spin.setEnabled(false);
+    const QColor grey(128, 128, 128);
+    for (QToolButton* arrow : {spin.UpButton(), spin.DownButton()}) {
+        SCOPED_TRACE(arrow->objectName().toStdString());
+        const QImage shown = arrow->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage glyph = TSpinButton::ArrowGlyph(arrow == spin.UpButton());
+        // Where the glyph lies: the top-left of the grey pixels inside the
+        // bevel, less the glyph's own margin.
+        QRect greys;
+        for (int y = 2; y < shown.height() - 2; ++y)
+            for (int x = 2; x < shown.width() - 2; ++x)
+                if (shown.pixelColor(x, y) == grey) greys |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(greys.isNull()) << "no grey glyph";
+        const QPoint origin = greys.topLeft() - QPoint(1, 1);
+        for (int y = 0; y < glyph.height(); ++y) {
+            for (int x = 0; x < glyph.width(); ++x) {
+                const bool drawn = glyph.pixelColor(x, y) == Qt::black;
+                const bool underDrawn = x > 0 && y > 0 && glyph.pixelColor(x - 1, y - 1) == Qt::black;
+                const QColor at = shown.pixelColor(origin + QPoint(x, y));
+                if (drawn)
+                    EXPECT_EQ(at, grey) << x << "," << y;
+                else if (underDrawn)
+                    EXPECT_EQ(at, QColor(Qt::white)) << x << "," << y;
+                else
+                    EXPECT_TRUE(at != grey && at != QColor(Qt::white)) << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST(TShapeTest, reportsAReleaseOnlyAfterAPressOnIt)
 {
     TShape chip;

@@ -93,6 +93,36 @@ TEST_F(FormsTest, aNonModalShowingIgnoresModalResults)
     form.Hide();
 }
 
+// A click on the cancel-kind button leaves the focus on it; the next
+// showing, modal or not, starts again on the first control with the OK
+// button as the default, so Enter presses OK.
+TEST_F(FormsTest, eachShowingStartsWithTheFocusOnTheFirstControlAndOkAsDefault)
+{
+    QTimer::singleShot(0, cancel, [this] { QTest::mouseClick(cancel, Qt::LeftButton); });
+    EXPECT_EQ(form.ShowModal(), mrCancel);
+    ASSERT_EQ(form.focusWidget(), cancel);
+    for (const bool modal : {false, true}) {
+        SCOPED_TRACE(modal ? "modal" : "not modal");
+        cancel->setFocus();
+        probe.clicks = 0;
+        if (modal) {
+            QTimer::singleShot(0, &form, [this] {
+                EXPECT_EQ(form.focusWidget(), ok);
+                EXPECT_TRUE(ok->isDefault());
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &form, Qt::Key_Return);
+            });
+            EXPECT_EQ(form.ShowModal(), mrOk);
+        } else {
+            form.Show();
+            EXPECT_EQ(form.focusWidget(), ok);
+            EXPECT_TRUE(ok->isDefault());
+            QTest::keyClick(form.focusWidget(), Qt::Key_Return);
+            form.Hide();
+        }
+        EXPECT_EQ(probe.clicks, 1);
+    }
+}
+
 // The real error box: caption the title, the message with a full stop, an
 // error icon and one OK button; the program goes on after it.
 TEST(ErrorBoxTest, anEscapingExceptionIsShownInTheErrorBox)

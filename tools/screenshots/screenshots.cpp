@@ -3,7 +3,8 @@
 //   main-back-01..10.png      the table with each card back of the Cards menu
 //   main-hand-bet1.png, main-hand-bet2.png, main-hand-settled.png
 //                             one hand, dealt and played to its settlement
-//   howto-page1..4.png, about.png, scores.png, payofftable.png
+//   howto-page1..4.png, about.png, scores.png, payofftable.png,
+//   payofftable-long-pays.png (pays of 1000 and 2147483647 loaded)
 // With --hidpi it instead draws only main-first@2x.png at a scale factor of 2;
 // --seed N deals another hand.
 // Run it headless (QT_QPA_PLATFORM=offscreen) with a throw-away
@@ -15,6 +16,8 @@
 #include "payofftable.h"
 #include "program.h"
 #include "random.h"
+#include "registry.h"
+#include "score_store.h"
 #include "scores.h"
 
 #include <QAction>
@@ -148,6 +151,19 @@ void ShootDialogs()
         Grab(dialog, QString::fromLatin1(name));
         dialog->Hide();
     }
+
+    // Pays longer than the three characters an edit takes by typing, loaded
+    // from the store as a player's edited table would be.
+    store::ScoreStore scores(*FormMain->Registry);
+    scores.WritePay(4, 1000);
+    scores.WritePay(9, 2147483647);
+    FormMain->RetrieveValues();
+    formPayOffTable->Show();
+    Grab(formPayOffTable, QStringLiteral("payofftable-long-pays.png"));
+    formPayOffTable->Hide();
+    scores.WritePay(4, 5);
+    scores.WritePay(9, 200);
+    FormMain->RetrieveValues();
 }
 
 } // namespace

@@ -1,0 +1,89 @@
+// The program itself, started as a player starts it: a display that cannot
+// be opened gives one clear line and status 1, and the toolkit takes none
+// of its own options from the command line.
+#include "qt_printers.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct DisplayCase {
+    const char* name;
+    const char* display; // nullptr: not set
+    const char* firstWords;
+};
+
+void PrintTo(const DisplayCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+QProcessEnvironment GameEnvironment(const QTemporaryDir& dir)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    return env;
+}
+
+class DisplayTest : public ::testing::TestWithParam<DisplayCase> {};
+
+TEST_P(DisplayTest, aDisplayThatCannotBeOpenedGivesOneLineAndStatusOne)
+{
+    const DisplayCase& c = GetParam();
+    QTemporaryDir dir;
+    QProcessEnvironment env = GameEnvironment(dir);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    if (c.display)
+        env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(c.display));
+    else
+        env.remove(QStringLiteral("DISPLAY"));
+    QProcess game;
+    game.setProcessEnvironment(env);
+    game.start(QStringLiteral(PELLOWAY_PROGRAM), {});
+    ASSERT_TRUE(game.waitForFinished(20000));
+    const QString errors = QString::fromLocal8Bit(game.readAllStandardError());
+    EXPECT_EQ(game.exitStatus(), QProcess::NormalExit) << errors.toStdString();
+    EXPECT_EQ(game.exitCode(), 1);
+    const QStringList lines = errors.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1) << errors.toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QString::fromLatin1(c.firstWords))) << lines[0].toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Start, DisplayTest,
+    ::testing::Values(DisplayCase{"unset", nullptr, "pelloway: no display found"},
+                      DisplayCase{"noServer", ":987", "pelloway: cannot open the display \":987\""},
+                      DisplayCase{"malformed", "no display here", "pelloway: cannot open the display"},
+                      DisplayCase{"badScreen", ":x.y", "pelloway: cannot open the display"}),
+    [](const ::testing::TestParamInfo<DisplayCase>& param) { return std::string(param.param.name); });
+
+// Toolkit options on the command line change nothing: the game comes up on
+// the platform that QT_QPA_PLATFORM names and runs until it is ended.
+TEST(ProgramStartTest, toolkitOptionsOnTheCommandLineAreIgnored)
+{
+    const QStringList options[] = {
+        {QStringLiteral("-platform"), QStringLiteral("nosuchplatform")},
+        {QStringLiteral("-reverse"), QStringLiteral("-style"), QStringLiteral("nosuchstyle")},
+    };
+    for (const QStringList& arguments : options) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        QTemporaryDir dir;
+        QProcessEnvironment env = GameEnvironment(dir);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QProcess game;
+        game.setProcessEnvironment(env);
+        game.start(QStringLiteral(PELLOWAY_PROGRAM), arguments);
+        ASSERT_TRUE(game.waitForStarted(5000));
+        EXPECT_FALSE(game.waitForFinished(2000)) << "the game ended: " << game.readAllStandardError().toStdString();
+        const QString errors = QString::fromLocal8Bit(game.readAllStandardError());
+        EXPECT_FALSE(errors.contains(QStringLiteral("nosuch"))) << errors.toStdString();
+        game.kill();
+        game.waitForFinished(5000);
+    }
+}
+
+} // namespace

@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Plays the game's windows under a real window manager: Xvfb on a free
+# display, openbox on it, then the real game with a store of its own.
+# wm_check.py drives it with xdotool and reads the X server's stacking order
+# and frames.
+#
+# Usage: wm_test.sh PELLOWAY REGISTRY_TOOL CHECK_SCRIPT [SCREENSHOT_DIR]
+# Exit status: 0 passed, 1 failed, 77 skipped (a needed program is missing).
+set -u
+
+skip() {
+    echo "SKIP: $*" >&2
+    exit 77
+}
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+[[ $# -ge 3 ]] || fail "usage: $0 PELLOWAY REGISTRY_TOOL CHECK_SCRIPT [SCREENSHOT_DIR]"
+pelloway=$1
+registry_tool=$2
+check=$3
+shots=${4:-}
+[[ -x $pelloway ]] || fail "the game is not built: $pelloway"
+[[ -x $registry_tool ]] || fail "the registry tool is not built: $registry_tool"
+
+command -v Xvfb >/dev/null || skip "Xvfb is not installed (Debian package xvfb)"
+command -v openbox >/dev/null || skip "openbox is not installed (Debian package openbox)"
+command -v xdotool >/dev/null || skip "xdotool is not installed (Debian package xdotool)"
+/usr/bin/python3 -c "import Xlib.display" 2>/dev/null || skip "python3-xlib is not installed"
+if [[ -n $shots ]]; then
+    command -v import >/dev/null || skip "import is not installed (Debian package imagemagick)"
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/pelloway-wm.XXXXXX") || fail "no temporary folder"
+started=()
+cleanup() {
+    local status=$? pid
+    for ((index = ${#started[@]} - 1; index >= 0; index--)); do
+        kill "${started[index]}" 2>/dev/null
+    done
+    for pid in "${started[@]}"; do
+        for _ in 1 2 3 4 5 6 7 8 9 10; do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -KILL "$pid" 2>/dev/null
+    done
+    if [[ $status -ne 0 && $status -ne 77 ]]; then
+        for log in "$work"/*.log; do
+            [[ -s $log ]] || continue
+            echo "---- $(basename "$log") ----" >&2
+            tail -n 40 "$log" >&2
+        done
+    fi
+    rm -rf "$work"
+    exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY SESSION_MANAGER
+
+# Ten low scores, so that a cash-out with $100 takes first place, and pays
+# longer than the edits take by typing.
+{
+    printf 'REGEDIT4\n\n[HKEY_USERS\\.Default\\Software\\Ombrel\\Pelloway]\n'
+    pays=(1 2 3 000003e8 8 b 32 64 7fffffff)
+    for line in 1 2 3 4 5 6 7 8 9; do
+        printf '"Pay%d"=dword:%08x\n' "$line" "$((16#${pays[line - 1]}))"
+    done
+    for place in 1 2 3 4 5 6 7 8 9 10; do
+        printf '"Score%d"="Low {{%d}}"\n' "$place" "$((10 - place))"
+    done
+} >"$work/store.reg"
+"$registry_tool" import "$work/store.reg" >"$work/registry.log" 2>&1 || fail "the store could not be prepared"
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+started+=($!)
+display=
+for _ in $(seq 200); do
+    display=$(tr -dc '0-9' <"$work/display")
+    [[ -n $display ]] && break
+    kill -0 "${started[-1]}" 2>/dev/null || fail "Xvfb did not start"
+    sleep 0.1
+done
+[[ -n $display ]] || fail "Xvfb named no display within 20 s"
+export DISPLAY=:$display
+
+openbox >"$work/openbox.log" 2>&1 &
+started+=($!)
+
+QT_QPA_PLATFORM=xcb "$pelloway" >"$work/pelloway.log" 2>&1 &
+game=$!
+started+=("$game")
+
+/usr/bin/python3 "$check" --pid "$game" ${shots:+--shots "$shots"}
