@@ -107,7 +107,7 @@ void Jack(Canvas& c, const Scheme& k)
     // and a spike on top.
     Shape().Rect(19, 14, 3, kWaist + 2 - 14).Paint(c, kOlive);
     c.Line(20, 15, 20, kWaist, kYellow);
-    Shape().Poly({{19, 14}, {20, 9}, {21, 9}, {22, 14}}).Rect(19, 14, 3, 4).Paint(c, kSilver);
+    Shape().Poly({{19, 14}, {20, 10}, {21, 10}, {22, 14}}).Rect(19, 14, 3, 4).Paint(c, kSilver);
     Shape().Poly({{19, 14}, {16, 12}, {14, 13}, {15, 17}, {14, 21}, {16, 22}, {19, 19}}).Paint(c, kSilver);
     c.Line(15, 14, 15, 20, kWhite);
     Shape().Poly({{22, 15}, {25, 17}, {22, 18}}).Paint(c, kSilver);
