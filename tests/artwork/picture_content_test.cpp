@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <set>
 
 namespace {
@@ -106,6 +108,54 @@ TEST(ArtworkContent, courtFiguresArePaintedInSeveralColours)
             for (int x = kCourtLeft; x <= kCourtRight; ++x)
                 used.insert(p.pixelIndex(x, y));
         EXPECT_GE(used.size(), 6u) << name.toStdString();
+    }
+}
+
+TEST(ArtworkContent, courtFiguresAreDoubleHeadedWithAClearDivisionAndHeadroom)
+{
+    constexpr int kMiddle = (kCourtTop + kCourtBottom) / 2;
+    for (const QString& name : FaceNames()) {
+        if (name[0] != u'J' && name[0] != u'Q' && name[0] != u'K') continue;
+        const QImage p = Picture(name);
+        const int ink = name[1] == u'D' || name[1] == u'H' ? kMaroon : kBlack;
+        for (int x = kCourtLeft + 1; x < kCourtRight; ++x) {
+            // A rule in the suit's ink across the middle, white just above
+            // and below it, so the two heads are cleanly parted.
+            EXPECT_EQ(p.pixelIndex(x, kMiddle), ink) << name.toStdString() << " at " << x;
+            EXPECT_EQ(p.pixelIndex(x, kMiddle - 1), kWhite) << name.toStdString() << " at " << x;
+            EXPECT_EQ(p.pixelIndex(x, kMiddle + 1), kWhite) << name.toStdString() << " at " << x;
+            // Two white rows between each head and the frame.
+            for (const int y : {kCourtTop + 1, kCourtTop + 2, kCourtBottom - 1, kCourtBottom - 2})
+                EXPECT_EQ(p.pixelIndex(x, y), kWhite) << name.toStdString() << " at " << x << "," << y;
+        }
+        // The lower half is the upper one turned half around.
+        for (int y = kCourtTop; y < kMiddle; ++y)
+            for (int x = kCourtLeft; x <= kCourtRight; ++x)
+                ASSERT_EQ(p.pixelIndex(x, y), p.pixelIndex(kCourtLeft + kCourtRight - x, kCourtTop + kCourtBottom - y))
+                    << name.toStdString() << " at " << x << "," << y;
+    }
+}
+
+TEST(ArtworkContent, courtsOfEachRankAreDressedInADifferentColourPerSuit)
+{
+    // The colour covering most of the figure, apart from white, black and
+    // the skin-and-shading greys, names the suit at a glance.
+    for (const QChar rank : {u'J', u'Q', u'K'}) {
+        std::set<int> dress;
+        for (const QChar suit : {u'C', u'D', u'H', u'S'}) {
+            const QImage p = Picture(QString(rank) + suit);
+            std::map<int, int> count;
+            for (int y = kCourtTop + 1; y < kCourtBottom; ++y)
+                for (int x = kCourtLeft + 1; x < kCourtRight; ++x)
+                    ++count[p.pixelIndex(x, y)];
+            for (const int plain : {kBlack, kWhite, kSilver, kGrey})
+                count.erase(plain);
+            const auto most = std::max_element(count.begin(), count.end(),
+                                               [](const auto& a, const auto& b) { return a.second < b.second; });
+            ASSERT_NE(most, count.end());
+            dress.insert(most->first);
+        }
+        EXPECT_EQ(dress.size(), 4u) << QString(rank).toStdString();
     }
 }
 

@@ -51,7 +51,7 @@ void DrawHand(Canvas& c)
         TiltedAce(c, kPivotX + kReach * Sin4096(a) / 4096, kPivotY - kReach * Cos4096(a) / 4096, a, suits[i]);
     }
 
-    // The sleeve, striped, widening to the bottom edge, and its white cuff.
+    // The sleeve, striped, widening to the bottom edge.
     Shape().Poly({{24, 80}, {45, 80}, {52, kBottom + 2}, {17, kBottom + 2}}).PaintWith(c, [](int x, int y) {
         return ((x + y / 2) / 3) % 2 ? kRed : kNavy;
     });
@@ -67,10 +67,12 @@ void DrawHand(Canvas& c)
         ".....0fffffffffffff0........", ".....0ffffffffffff70........", ".....0ffffffffffff70........",
     });
     c.Blit(fist, 22, 51);
-    Shape().Poly({{22, 73}, {46, 73}, {45, 81}, {23, 81}}).Paint(c, kWhite);
-    c.Line(24, 78, 44, 78, kSilver);
+    // The cuff in aqua, so it stands apart from the white hand above it and
+    // the yellow around it, with a teal seam and navy buttons.
+    Shape().Poly({{22, 73}, {46, 73}, {45, 81}, {23, 81}}).Paint(c, kAqua);
+    c.Line(24, 78, 44, 78, kTeal);
     for (const int x : {28, 40})
-        c.Set(x, 76, kGrey);
+        c.FillRect(x, 75, 2, 2, kNavy);
 }
 
 void DrawBeach(Canvas& c)

@@ -63,24 +63,44 @@ void DrawConch(Canvas& c)
                 }
             }
         }
-    // The shell: a body whorl narrowing to the canal, a spire of smaller
-    // whorls above, knobs on the shoulder, and the pink opening.
-    Shape()
-        .Poly({{20, 40}, {52, 38}, {50, 58}, {40, 74}, {36, 86}, {32, 86}, {30, 72}, {22, 58}})
-        .Ellipse(18, 32, 54, 64)
-        .PaintWith(c, [](int x, int y) { return (x + 2 * y) % 9 < 2 ? kSilver : kWhite; });
-    for (int i = 0; i < 4; ++i) {
-        const int w = 14 - 3 * i, top = 30 - 7 * i;
-        Shape().Ellipse(36 - w, top, 36 + w, top + 9).PaintWith(c, [](int x, int) {
-            return x % 5 == 0 ? kSilver : kWhite;
-        });
+    // The shell, a conch lying on its side: a pointed spire whose whorls
+    // wind round to the apex, the broad body whorl, the siphonal canal at
+    // the foot and the wide flared lip, pink inside.
+    constexpr Point kApex{26, 6};
+    constexpr Point kSpireLeft{12, 36}, kSpireRight{44, 30};
+    // The lip first, so the body whorl overlaps its root.
+    const Shape lip = Shape()
+                          .Poly({{38, 28}, {52, 22}, {62, 12}, {66, 22}, {65, 42}, {61, 58}, {52, 72}, {40, 80}})
+                          .Ellipse(30, 30, 62, 78);
+    const Shape inside = Shape().Ellipse(30, 20, 60, 80);
+    lip.PaintWith(c, [&](int x, int y) { return inside.Inside(x, y) ? kFuchsia : kWhite; });
+    Shape().Poly({{25, 64}, {41, 64}, {38, 91}, {33, 91}}).Paint(c, kWhite);
+    c.Line(35, 70, 35, 89, kSilver);
+    Shape().Ellipse(10, 28, 50, 72).PaintWith(c, [](int x, int y) {
+        // Growth ridges wind round the whorl in bands.
+        return (x + 2 * y) % 10 < 2 ? kSilver : (x + 2 * y) % 10 == 2 ? kGrey : kWhite;
+    });
+    Shape().Poly({kApex, kSpireRight, {46, 36}, {10, 40}, kSpireLeft}).PaintWith(c, [](int, int) { return kWhite; });
+    // The sutures between the spire's whorls, each a little lower on the
+    // right, with a row of knobs on every shoulder.
+    for (int i = 1; i <= 5; ++i) {
+        const Point l{kApex.x + (kSpireLeft.x - kApex.x) * i / 6, kApex.y + (kSpireLeft.y - kApex.y) * i / 6};
+        const Point r{kApex.x + (kSpireRight.x - kApex.x) * i / 6, kApex.y + (kSpireRight.y - kApex.y) * i / 6 + 2};
+        // Each suture bows down across the front, as a whorl winds round.
+        const Point m{(l.x + r.x) / 2, (l.y + r.y) / 2 + 1 + i / 2};
+        c.Line(l.x, l.y, m.x, m.y, kGrey);
+        c.Line(m.x, m.y, r.x, r.y, kGrey);
+        c.Line(l.x, l.y + 1, m.x, m.y + 1, kSilver);
+        c.Line(m.x, m.y + 1, r.x, r.y + 1, kSilver);
+        for (int k = 1; k <= 3; ++k)
+            c.Set(l.x + (r.x - l.x) * k / 4, l.y + (r.y - l.y) * k / 4 - 1, kBlack);
     }
-    Shape().Poly({{33, 9}, {36, 2}, {39, 9}}).Paint(c, kWhite);
-    for (const int x : {22, 29, 36, 43, 50})
-        Shape().Poly({{x - 2, 36}, {x, 29}, {x + 2, 36}}).Paint(c, kWhite);
-    Shape().Ellipse(36, 42, 50, 70).Paint(c, kFuchsia, kMaroon);
-    Shape().Ellipse(39, 46, 47, 64).Paint(c, kRed, kMaroon);
-    Shape().Ellipse(48, 40, 58, 66).CutEllipse(44, 42, 54, 64).Paint(c, kWhite);
+    for (const int x : {14, 22, 30, 38, 46})
+        Shape().Poly({{x - 3, 40}, {x, 31 + (x - 14) / 8}, {x + 3, 40}}).Paint(c, kWhite);
+    // The opening: a long pink slit under the lip with a red throat.
+    Shape().Ellipse(38, 36, 56, 76).Paint(c, kFuchsia, kMaroon);
+    Shape().Ellipse(43, 44, 51, 70).Paint(c, kRed, kMaroon);
+    c.Line(47, 48, 47, 66, kMaroon);
 }
 
 void DrawBlueFish(Canvas& c)
