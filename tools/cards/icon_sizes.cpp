@@ -4,8 +4,6 @@
 #include "shape.h"
 
 #include <cstdlib>
-#include <iterator>
-#include <string_view>
 
 namespace art {
 namespace {
@@ -78,26 +76,46 @@ Canvas DrawChip(int n)
 
 // The small chips, drawn by hand: at these sizes a computed circle loses
 // its inserts and the spade its shape. Black edge, red (maroon in the
-// shadow), white inserts and spade; 24 pixels and up also have the ring.
-Canvas DrawSmallChip(int n)
+// shadow), white inserts and spade; the 24-pixel chip also has the ring.
+Canvas DrawChip16()
 {
-    static constexpr std::string_view k16[] = {
-        ".....000000.....", "...009ffff900...", "..0ff99ff99ff0..", ".0fff999999fff0.",
-        ".0ff99999999ff0.", "0999999ff9999990", "0f9999ffff9999f0", "0ff99ffffff99ff0",
-        "0ff99ffffff99ff0", "0f99999ff99991f0", "099999ffff991110", ".0ff99999999ff0.",
-        ".0fff999991fff0.", "..0ff99ff11ff0..", "...009ffff100...", ".....000000.....",
-    };
-    static constexpr std::string_view k24[] = {
-        ".........000000.........", "......0009ffff9000......", ".....09999ffff99990.....", "....0f99999ff99999f0....",
-        "...0fff9999999999fff0...", "..0ffff99ffffff99ffff0..", ".099ff99ff9999ff99ff990.", ".099999f999ff999f999990.",
-        ".09999f999ffff999f99990.", "09999ff99ffffff99ff99910", "0ff99f99ffffffff99f99ff0", "0fff9f9ffffffffff9f9fff0",
-        "0fff9f9ffffffffff9f9fff0", "0ff99f9fff9ff9fff9f99ff0", "09999ff9999ff9999ff99110", ".09999f999ffff999f99110.",
-        ".099999f99999999f999110.", ".099ff99ff9999ff99ff110.", "..0ffff99ffffff99ffff0..", "...0fff9999999999fff0...",
-        "....0f99999ff99111f0....", ".....09999ffff11110.....", "......0001ffff1000......", ".........000000.........",
-    };
-    Canvas c = Baize(n);
-    if (n == 16) c.Blit(Ascii(std::vector<std::string_view>(std::begin(k16), std::end(k16))), 0, 0);
-    if (n == 24) c.Blit(Ascii(std::vector<std::string_view>(std::begin(k24), std::end(k24))), 0, 0);
+    Canvas c = Baize(16);
+    c.Blit(Ascii({
+               ".....000000.....",
+               "...009ffff900...",
+               "..0ff99ff99ff0..",
+               ".0fff999999fff0.",
+               ".0ff99999999ff0.",
+               "0999999ff9999990",
+               "0f9999ffff9999f0",
+               "0ff99ffffff99ff0",
+               "0ff99ffffff99ff0",
+               "0f99999ff99991f0",
+               "099999ffff991110",
+               ".0ff99999999ff0.",
+               ".0fff999991fff0.",
+               "..0ff99ff11ff0..",
+               "...009ffff100...",
+               ".....000000.....",
+           }),
+           0, 0);
+    return c;
+}
+
+Canvas DrawChip24()
+{
+    Canvas c = Baize(24);
+    c.Blit(Ascii({
+               ".........000000.........", "......0009ffff9000......", ".....09999ffff99990.....",
+               "....0f99999ff99999f0....", "...0fff9999999999fff0...", "..0ffff99ffffff99ffff0..",
+               ".099ff99ff9999ff99ff990.", ".099999f999ff999f999990.", ".09999f999ffff999f99990.",
+               "09999ff99ffffff99ff99910", "0ff99f99ffffffff99f99ff0", "0fff9f9ffffffffff9f9fff0",
+               "0fff9f9ffffffffff9f9fff0", "0ff99f9fff9ff9fff9f99ff0", "09999ff9999ff9999ff99110",
+               ".09999f999ffff999f99110.", ".099999f99999999f999110.", ".099ff99ff9999ff99ff110.",
+               "..0ffff99ffffff99ffff0..", "...0fff9999999999fff0...", "....0f99999ff99111f0....",
+               ".....09999ffff11110.....", "......0001ffff1000......", ".........000000.........",
+           }),
+           0, 0);
     return c;
 }
 
@@ -116,8 +134,9 @@ Canvas DrawThemeIcon(int size)
 {
     switch (size) {
     case 16:
+        return DrawChip16();
     case 24:
-        return DrawSmallChip(size);
+        return DrawChip24();
     case 32:
         return DrawIcon();
     case 128:
