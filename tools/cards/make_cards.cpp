@@ -1,5 +1,6 @@
-// Draws the 62 card pictures and the window icon into OUTDIR, or lays the
-// stored pictures out on contact sheets for a look at them.
+// Draws the 62 card pictures, the window icon and the icon at each size of
+// the desktop's icon theme into OUTDIR, or lays the stored pictures out on
+// contact sheets for a look at them.
 #include "card_names.h"
 #include "contact_sheet.h"
 #include "dib.h"
@@ -35,8 +36,13 @@ bool WriteAll(const QString& out)
         if (!Write(out + QLatin1Char('/') + names[i] + QStringLiteral(".dib"), dib)) return false;
     }
     const art::Canvas icon = art::DrawIcon();
-    return Write(out + QStringLiteral("/icon.png"), art::EncodePng(icon)) &&
-           Write(out + QStringLiteral("/icon.ico"), art::EncodeIco(icon));
+    if (!Write(out + QStringLiteral("/icon.png"), art::EncodePng(icon)) ||
+        !Write(out + QStringLiteral("/icon.ico"), art::EncodeIco(icon)))
+        return false;
+    for (const int size : art::kThemeIconSizes)
+        if (!Write(out + QStringLiteral("/icon-%1.png").arg(size), art::EncodePng(art::DrawThemeIcon(size))))
+            return false;
+    return true;
 }
 
 } // namespace
