@@ -159,7 +159,7 @@ void TFormMain::BuildLayout()
 void TFormMain::BuildMenu()
 {
     MainMenu1 = Named(menuBar(), "MainMenu1");
-    auto item = [this](QMenu* menu, const char* name, const char* caption) {
+    auto item = [](QMenu* menu, const char* name, const char* caption) {
         QAction* action = menu->addAction(QString::fromLatin1(caption));
         action->setObjectName(QString::fromLatin1(name));
         return action;
