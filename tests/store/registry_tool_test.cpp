@@ -188,6 +188,11 @@ struct RefusedFile {
     const char* message;
 };
 
+void PrintTo(const RefusedFile& c, std::ostream* out)
+{
+    *out << c.label;
+}
+
 class RefusedImportTest : public RegistryToolTest, public ::testing::WithParamInterface<RefusedFile> {};
 
 TEST_P(RefusedImportTest, NamesTheLineAndChangesNothing)
