@@ -1,21 +1,14 @@
 #pragma once
 
-#include <array>
+#include "one_based_array.h"
+
 #include <cstdint>
 
 // The table's variables, one set for the whole run, held beside the main
 // window rather than in it.
 
 // The 52 card numbers in dealing order, indexed 1..52; always a permutation.
-class DeckArray {
-public:
-    static constexpr int kSize = 52;
-    std::int32_t& operator[](int index) { return cards_.at(std::size_t(index - 1)); }
-    std::int32_t operator[](int index) const { return cards_.at(std::size_t(index - 1)); }
-
-private:
-    std::array<std::int32_t, kSize> cards_{};
-};
+using DeckArray = platform::OneBasedArray<52>;
 
 extern DeckArray Deck;
 extern std::int32_t Cash;       // the player's money in whole dollars

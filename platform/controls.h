@@ -96,8 +96,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QToolButton* up_;
-    QToolButton* down_;
+    QToolButton* up_ = nullptr;
+    QToolButton* down_ = nullptr;
 };
 
 // A one-line edit that takes at most a given number of typed characters but
