@@ -3,6 +3,7 @@
 // chip lies on its holder), and the menu.
 #include "main_form.h"
 
+#include "chip.h"
 #include "error_box.h"
 #include "fonts.h"
 #include "sleeper.h"
@@ -14,6 +15,7 @@
 #include <QMenuBar>
 #include <QPalette>
 #include <QStatusBar>
+#include <QToolButton>
 
 namespace {
 
@@ -36,8 +38,10 @@ platform::TShape* MakeHolder(QWidget* parent, const char* name, int left)
 
 platform::TShape* MakeBetChip(QWidget* parent, const char* name, int left, const QString& bet)
 {
-    platform::TShape* chip = platform::MakeChip(parent, QString::fromLatin1(name), left, 160);
+    // A screen reader says the bet and can press the chip like a mouse.
+    platform::TShape* chip = MakeChip(parent, QString::fromLatin1(name), left, 160);
     chip->setAccessibleName(bet);
+    chip->SetPressable(true);
     return chip;
 }
 
@@ -148,6 +152,8 @@ void TFormMain::BuildLayout()
 
     SpinButton = Named(new platform::TSpinButton(Client), "SpinButton");
     SpinButton->setGeometry(40, 155, 25, 41);
+    SpinButton->UpButton()->setAccessibleName(QStringLiteral("Raise wager"));
+    SpinButton->DownButton()->setAccessibleName(QStringLiteral("Lower wager"));
 
     Sleeper1 = Named(new TSleeper(this), "Sleeper1");
     Sleeper1->SetInterval(1000);

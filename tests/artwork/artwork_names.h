@@ -13,6 +13,9 @@
 // tests do not borrow them from the code under test.
 namespace artwork_test {
 
+// The resource folder the build puts the pictures in.
+inline const QString kFolder = QStringLiteral(":/cards");
+
 inline const QString kRanks = QStringLiteral("A23456789TJQK");
 // Resource suit letters: clubs, diamonds, hearts, spades.
 inline const QString kSuits = QStringLiteral("CDHS");

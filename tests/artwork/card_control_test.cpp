@@ -17,7 +17,7 @@ namespace {
 
 QImage Stored(const QString& name)
 {
-    return *platform::LoadBitmapByName(name);
+    return *platform::LoadBitmapByName(artwork_test::kFolder, name);
 }
 
 // Numbers run in blocks of thirteen: clubs, hearts, spades, diamonds, each

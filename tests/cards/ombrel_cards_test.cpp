@@ -9,7 +9,7 @@ namespace {
 
 QImage Expected(const char* name)
 {
-    return *platform::LoadBitmapByName(QString::fromLatin1(name));
+    return *platform::LoadBitmapByName(QStringLiteral(":/cards"), QString::fromLatin1(name));
 }
 
 TEST(TOmbrelCardsTest, aNewCardShowsTheAceOfClubsFace)
