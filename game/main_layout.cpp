@@ -200,24 +200,16 @@ void TFormMain::BuildMenu()
     About1 = item(Help1, "About1", "About");
 }
 
-template <class Sender, class Signal, class... Args>
-void TFormMain::BindTable(Sender* sender, Signal signal, void (TFormMain::*method)(QObject*, Args...))
-{
-    QObject::connect(sender, signal, this, [this, sender, method](Args... args) {
-        // Input that arrives while the cards dance is ignored: every handler
-        // of the hand runs to its end before the next one starts.
-        if (dancing_) return;
-        platform::Guarded([&] { (this->*method)(sender, args...); });
-    });
-}
-
 void TFormMain::BindHandlers()
 {
-    BindTable(SpinButton, &platform::TSpinButton::UpClick, &TFormMain::SpinButtonUpClick);
-    BindTable(SpinButton, &platform::TSpinButton::DownClick, &TFormMain::SpinButtonDownClick);
-    BindTable(Deal, &QPushButton::clicked, &TFormMain::DealClick);
-    BindTable(Chip1, &platform::TShape::MouseUp, &TFormMain::Chip1MouseUp);
-    BindTable(Chip2, &platform::TShape::MouseUp, &TFormMain::Chip2MouseUp);
+    // Input that arrives while the cards dance is ignored: every handler of
+    // the hand runs to its end before the next one starts.
+    const auto notDancing = [this] { return !dancing_; };
+    platform::Bind(SpinButton, &platform::TSpinButton::UpClick, this, &TFormMain::SpinButtonUpClick, notDancing);
+    platform::Bind(SpinButton, &platform::TSpinButton::DownClick, this, &TFormMain::SpinButtonDownClick, notDancing);
+    platform::Bind(Deal, &QPushButton::clicked, this, &TFormMain::DealClick, notDancing);
+    platform::Bind(Chip1, &platform::TShape::MouseUp, this, &TFormMain::Chip1MouseUp, notDancing);
+    platform::Bind(Chip2, &platform::TShape::MouseUp, this, &TFormMain::Chip2MouseUp, notDancing);
 
     const std::pair<QAction*, void (TFormMain::*)(QObject*)> commands[] = {
         {mnuCashOut, &TFormMain::mnuCashOutClick}, {mnuExit, &TFormMain::mnuExitClick},
@@ -239,12 +231,12 @@ void TFormMain::BindHandlers()
             platform::Bind(action, &QAction::triggered, this, handler);
             continue;
         }
-        QObject::connect(action, &QAction::triggered, this, [this, action, h = handler](bool checked) {
-            // Qt switches a checkable item's mark before it reports the
-            // trigger; put it back, the handler decides the mark itself.
+        // Qt switches a checkable item's mark before it reports the trigger;
+        // put it back, even during a dance: the handler decides the mark
+        // itself. Connected first, so it runs before the handler's binding.
+        QObject::connect(action, &QAction::triggered, this, [action](bool checked) {
             if (action->isCheckable()) action->setChecked(!checked);
-            if (dancing_) return;
-            platform::Guarded([&] { (this->*h)(action); });
         });
+        platform::Bind(action, &QAction::triggered, this, handler, notDancing);
     }
 }
