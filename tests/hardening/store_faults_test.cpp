@@ -3,7 +3,7 @@
 // than the game waits. Each time the player gets an error box, nothing
 // stored before is lost, and the game goes on.
 #include "faulty_vfs.h"
-#include "game_fixture.h"
+#include "table_fixture.h"
 #include "modal_answerer.h"
 #include "qt_printers.h"
 #include "small_disk.h"
@@ -34,8 +34,10 @@ namespace {
 
 using hardening::ModalAnswerer;
 
-class StoreFaultTest : public hardening::GameTest {
+class StoreFaultTest : public TableTest {
 protected:
+    StoreFaultTest() : TableTest(Start::Later) {}
+
     // The small disk, when a test mounts one, and the store's folder on it.
     QString DiskFolder() const { return dir.filePath(QStringLiteral("disk")); }
     QString StoreFolder() const { return DiskFolder() + QStringLiteral("/pelloway"); }
@@ -58,10 +60,10 @@ protected:
                 }};
             });
             table->mnuCashOut->trigger();
-            hardening::SettleEvents();
+            SettleEvents();
         }
         formScores->Hide();
-        hardening::SettleEvents();
+        SettleEvents();
     }
 
     // Sets the nine pays and presses the Pay-Off Table's OK.
@@ -74,7 +76,7 @@ protected:
             return {[modal] { modal->close(); }};
         });
         table->PayOffTable1->trigger();
-        hardening::SettleEvents();
+        SettleEvents();
     }
 
     // One whole hand through the table, then back to the deal.
@@ -83,7 +85,7 @@ protected:
         for (const QString& next :
              {hardening::kStateBet1, hardening::kStateBet2, hardening::kStateNewHand, hardening::kStateDeal}) {
             table->Deal->click();
-            hardening::SettleEvents();
+            SettleEvents();
             ASSERT_EQ(table->Deal->text(), next);
             ASSERT_EQ(hardening::CheckTable(), QString());
         }
