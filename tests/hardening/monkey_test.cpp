@@ -2,7 +2,6 @@
 // table, the store and the error boxes checked after each one. The run is
 // replayable: PELLOWAY_MONKEY_SEED picks the seed (printed at the start),
 // PELLOWAY_MONKEY_STEPS the number of actions.
-#include "modal_answerer.h"
 #include "monkey_inputs.h"
 #include "qt_printers.h"
 #include "table_fixture.h"
@@ -40,7 +39,7 @@ namespace {
 
 using hardening::Between;
 using hardening::Chance;
-using hardening::ModalAnswerer;
+using testing_support::ModalAnswerer;
 using Step = ModalAnswerer::Step;
 
 constexpr std::uint64_t kDefaultSeed = 0x5eed2024;

@@ -3,10 +3,9 @@
 // than the game waits. Each time the player gets an error box, nothing
 // stored before is lost, and the game goes on.
 #include "faulty_vfs.h"
-#include "table_fixture.h"
-#include "modal_answerer.h"
 #include "qt_printers.h"
 #include "small_disk.h"
+#include "table_fixture.h"
 #include "table_invariants.h"
 
 #include "payofftable.h"
@@ -32,7 +31,7 @@
 
 namespace {
 
-using hardening::ModalAnswerer;
+using testing_support::ModalAnswerer;
 
 class StoreFaultTest : public TableTest {
 protected:
