@@ -45,7 +45,7 @@ private:
     void FirstFrameDone();
     void StartIdle();
 
-    QWidget* mainWindow_;
+    QWidget* mainWindow_ = nullptr;
     std::int64_t launchNs_;
     int idleSeconds_;
     bool painted_ = false;

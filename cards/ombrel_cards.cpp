@@ -2,6 +2,13 @@
 
 #include "bitmap_loader.h"
 
+namespace {
+
+// Where the build compiles the card pictures in (resources/CMakeLists.txt).
+const QString kPictureFolder = QStringLiteral(":/cards");
+
+} // namespace
+
 TOmbrelCards::TOmbrelCards(QWidget* owner) : TImage(owner)
 {
     resize(kWidth, kHeight);
@@ -73,7 +80,7 @@ void TOmbrelCards::LoadPicture(const QString& name)
 {
     // No cache: every refresh loads the picture anew. A missing resource
     // leaves an empty picture.
-    const std::optional<QImage> bitmap = platform::LoadBitmapByName(name);
+    const std::optional<QImage> bitmap = platform::LoadBitmapByName(kPictureFolder, name);
     SetPicture(bitmap ? *bitmap : QImage());
     shown_ = bitmap ? name : QString();
 }

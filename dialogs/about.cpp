@@ -1,5 +1,6 @@
 #include "about.h"
 
+#include "chip.h"
 #include "controls.h"
 #include "error_box.h"
 #include "fonts.h"
@@ -21,8 +22,8 @@ TformAbout::TformAbout(QWidget* owner) : TForm(owner)
     Label1->move(79, 16);
     Label1->SetAutoSize(true);
 
-    Chip3 = platform::MakeChip(this, QStringLiteral("Chip3"), 20, 24);
-    Shape1 = platform::MakeChip(this, QStringLiteral("Shape1"), 236, 24);
+    Chip3 = MakeChip(this, QStringLiteral("Chip3"), 20, 24);
+    Shape1 = MakeChip(this, QStringLiteral("Shape1"), 236, 24);
 
     btnOk = new platform::TBitBtn(platform::TBitBtn::Kind::OK, QStringLiteral("OK"), this);
     btnOk->setObjectName(QStringLiteral("btnOk"));

@@ -1,5 +1,6 @@
 #include "payofftable.h"
 
+#include "chip.h"
 #include "conversion.h"
 #include "error_box.h"
 #include "fonts.h"
@@ -66,8 +67,8 @@ TformPayOffTable::TformPayOffTable(MainWindowLink& mainWindow, QWidget* parent) 
         pays_[std::size_t(line - 1)] = edit;
     }
 
-    Shape1 = platform::MakeChip(this, QStringLiteral("Shape1"), 28, 240);
-    Chip3 = platform::MakeChip(this, QStringLiteral("Chip3"), 180, 240);
+    Shape1 = MakeChip(this, QStringLiteral("Shape1"), 28, 240);
+    Chip3 = MakeChip(this, QStringLiteral("Chip3"), 180, 240);
     BitBtn1 = new platform::TBitBtn(platform::TBitBtn::Kind::OK, QStringLiteral("OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(79, 242, 75, 31);

@@ -25,11 +25,11 @@ public:
     // Saves the nine edits in order, then hides the dialog.
     void BitBtn1Click(QObject* Sender);
 
-    platform::TLabel* Label1;
-    platform::TLabel* Label2;
-    platform::TShape* Shape1;
-    platform::TShape* Chip3;
-    platform::TBitBtn* BitBtn1;
+    platform::TLabel* Label1 = nullptr;
+    platform::TLabel* Label2 = nullptr;
+    platform::TShape* Shape1 = nullptr;
+    platform::TShape* Chip3 = nullptr;
+    platform::TBitBtn* BitBtn1 = nullptr;
 
 private:
     MainWindowLink& mainWindow_;

@@ -23,10 +23,10 @@ public:
     void BitBtn1Click(QObject* Sender);
     void BitBtn2Click(QObject* Sender);
 
-    platform::TLabel* Label1;
-    platform::TLabel* Label2;
-    platform::TBitBtn* BitBtn1;
-    platform::TBitBtn* BitBtn2;
+    platform::TLabel* Label1 = nullptr;
+    platform::TLabel* Label2 = nullptr;
+    platform::TBitBtn* BitBtn1 = nullptr;
+    platform::TBitBtn* BitBtn2 = nullptr;
 
 private:
     MainWindowLink& mainWindow_;

@@ -158,9 +158,6 @@ private:
     void BuildLayout();
     void BuildMenu();
     void BindHandlers();
-    // Binds a table handler that is ignored while the cards dance.
-    template <class Sender, class Signal, class... Args>
-    void BindTable(Sender* sender, Signal signal, void (TFormMain::*method)(QObject*, Args...));
     hand::Hand HandOnTable() const;
     int WagerFromLabel() const;
     void SetWagerCaptions(const QString& caption);

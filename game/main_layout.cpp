@@ -3,6 +3,7 @@
 // chip lies on its holder), and the menu.
 #include "main_form.h"
 
+#include "chip.h"
 #include "conversion.h"
 #include "error_box.h"
 #include "fonts.h"
@@ -17,6 +18,7 @@
 #include <QMenuBar>
 #include <QPalette>
 #include <QStatusBar>
+#include <QToolButton>
 
 namespace {
 
@@ -39,8 +41,10 @@ platform::TShape* MakeHolder(QWidget* parent, const char* name, int left)
 
 platform::TShape* MakeBetChip(QWidget* parent, const char* name, int left, const QString& bet)
 {
-    platform::TShape* chip = platform::MakeChip(parent, QString::fromLatin1(name), left, 160);
+    // A screen reader says the bet and can press the chip like a mouse.
+    platform::TShape* chip = MakeChip(parent, QString::fromLatin1(name), left, 160);
     chip->setAccessibleName(bet);
+    chip->SetPressable(true);
     return chip;
 }
 
@@ -151,6 +155,8 @@ void TFormMain::BuildLayout()
 
     SpinButton = Named(new platform::TSpinButton(Client), "SpinButton");
     SpinButton->setGeometry(40, 155, 25, 41);
+    SpinButton->UpButton()->setAccessibleName(QStringLiteral("Raise wager"));
+    SpinButton->DownButton()->setAccessibleName(QStringLiteral("Lower wager"));
 
     Sleeper1 = Named(new TSleeper(this), "Sleeper1");
     Sleeper1->SetInterval(1000);
@@ -163,7 +169,7 @@ void TFormMain::BuildMenu()
 {
     MainMenu1 = Named(menuBar(), "MainMenu1");
     platform::EndMenuModeOnClick(MainMenu1);
-    auto item = [this](QMenu* menu, const char* name, const char* caption) {
+    auto item = [](QMenu* menu, const char* name, const char* caption) {
         QAction* action = menu->addAction(QString::fromLatin1(caption));
         action->setObjectName(QString::fromLatin1(name));
         return action;
@@ -198,24 +204,16 @@ void TFormMain::BuildMenu()
     About1 = item(Help1, "About1", "About");
 }
 
-template <class Sender, class Signal, class... Args>
-void TFormMain::BindTable(Sender* sender, Signal signal, void (TFormMain::*method)(QObject*, Args...))
-{
-    QObject::connect(sender, signal, this, [this, sender, method](Args... args) {
-        // Input that arrives while the cards dance is ignored: every handler
-        // of the hand runs to its end before the next one starts.
-        if (dancing_) return;
-        platform::Guarded([&] { (this->*method)(sender, args...); });
-    });
-}
-
 void TFormMain::BindHandlers()
 {
-    BindTable(SpinButton, &platform::TSpinButton::UpClick, &TFormMain::SpinButtonUpClick);
-    BindTable(SpinButton, &platform::TSpinButton::DownClick, &TFormMain::SpinButtonDownClick);
-    BindTable(Deal, &QPushButton::clicked, &TFormMain::DealClick);
-    BindTable(Chip1, &platform::TShape::MouseUp, &TFormMain::Chip1MouseUp);
-    BindTable(Chip2, &platform::TShape::MouseUp, &TFormMain::Chip2MouseUp);
+    // Input that arrives while the cards dance is ignored: every handler of
+    // the hand runs to its end before the next one starts.
+    const auto notDancing = [this] { return !dancing_; };
+    platform::Bind(SpinButton, &platform::TSpinButton::UpClick, this, &TFormMain::SpinButtonUpClick, notDancing);
+    platform::Bind(SpinButton, &platform::TSpinButton::DownClick, this, &TFormMain::SpinButtonDownClick, notDancing);
+    platform::Bind(Deal, &QPushButton::clicked, this, &TFormMain::DealClick, notDancing);
+    platform::Bind(Chip1, &platform::TShape::MouseUp, this, &TFormMain::Chip1MouseUp, notDancing);
+    platform::Bind(Chip2, &platform::TShape::MouseUp, this, &TFormMain::Chip2MouseUp, notDancing);
 
     const std::pair<QAction*, void (TFormMain::*)(QObject*)> commands[] = {
         {mnuCashOut, &TFormMain::mnuCashOutClick}, {mnuExit, &TFormMain::mnuExitClick},
@@ -237,12 +235,12 @@ void TFormMain::BindHandlers()
             platform::Bind(action, &QAction::triggered, this, handler);
             continue;
         }
-        QObject::connect(action, &QAction::triggered, this, [this, action, h = handler](bool checked) {
-            // Qt switches a checkable item's mark before it reports the
-            // trigger; put it back, the handler decides the mark itself.
+        // Qt switches a checkable item's mark before it reports the trigger;
+        // put it back, even during a dance: the handler decides the mark
+        // itself. Connected first, so it runs before the handler's binding.
+        QObject::connect(action, &QAction::triggered, this, [action](bool checked) {
             if (action->isCheckable()) action->setChecked(!checked);
-            if (dancing_) return;
-            platform::Guarded([&] { (this->*h)(action); });
         });
+        platform::Bind(action, &QAction::triggered, this, handler, notDancing);
     }
 }

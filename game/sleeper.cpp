@@ -12,25 +12,20 @@ TSleeper::TSleeper(QObject* owner) : QObject(owner), timer_(new QTimer(this))
     timer_->setTimerType(Qt::PreciseTimer);
 }
 
-TSleeper::~TSleeper()
-{
-    delete timer_;
-    timer_ = nullptr;
-}
+TSleeper::~TSleeper() = default;
 
 std::int32_t TSleeper::Interval() const
 {
-    return timer_ ? timer_->interval() : 0;
+    return timer_->interval();
 }
 
 void TSleeper::SetInterval(std::int32_t milliseconds)
 {
-    if (timer_) timer_->setInterval(milliseconds);
+    timer_->setInterval(milliseconds);
 }
 
 void TSleeper::Wait(std::int32_t milliseconds)
 {
-    if (!timer_) return;
     if (milliseconds != timer_->interval()) timer_->setInterval(milliseconds);
     done_ = false;
     timer_->disconnect(this);

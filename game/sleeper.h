@@ -16,7 +16,7 @@ public:
     explicit TSleeper(QObject* owner = nullptr);
     ~TSleeper() override;
 
-    // The timer's interval in milliseconds; 0 without a timer.
+    // The timer's interval in milliseconds.
     std::int32_t Interval() const;
     void SetInterval(std::int32_t milliseconds);
 
@@ -27,6 +27,6 @@ public:
 private:
     void TimerTick();
 
-    QTimer* timer_ = nullptr;
+    QTimer* timer_ = nullptr; // a child, made in the constructor
     bool done_ = false;
 };

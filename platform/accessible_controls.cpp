@@ -17,22 +17,22 @@ TShape* AccessibleShape::shape() const
     return static_cast<TShape*>(widget());
 }
 
-bool AccessibleShape::IsChip() const
+bool AccessibleShape::IsPressable() const
 {
-    // The name is read each time: the table names its chips after creating them.
-    return !shape()->accessibleName().isEmpty();
+    // Read each time: a shape may be made pressable after its interface exists.
+    return shape()->Pressable();
 }
 
 QAccessible::Role AccessibleShape::role() const
 {
-    return IsChip() ? QAccessible::Button : QAccessible::Graphic;
+    return IsPressable() ? QAccessible::Button : QAccessible::Graphic;
 }
 
 QStringList AccessibleShape::actionNames() const
 {
     QStringList names;
-    // A disabled chip takes no mouse either, so it offers nothing to press.
-    if (IsChip() && shape()->isEnabled()) names << pressAction();
+    // A disabled shape takes no mouse either, so it offers nothing to press.
+    if (IsPressable() && shape()->isEnabled()) names << pressAction();
     names << QAccessibleWidget::actionNames();
     return names;
 }
@@ -43,8 +43,8 @@ void AccessibleShape::doAction(const QString& actionName)
         QAccessibleWidget::doAction(actionName);
         return;
     }
-    if (!IsChip() || !shape()->isEnabled()) return;
-    // The report a left click in the middle of the chip would give.
+    if (!IsPressable() || !shape()->isEnabled()) return;
+    // The report a left click in the middle of the shape would give.
     Q_EMIT shape()->MouseUp(Qt::LeftButton, Qt::NoModifier, shape()->width() / 2, shape()->height() / 2);
 }
 

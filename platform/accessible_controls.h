@@ -8,9 +8,8 @@ class TImage;
 class TLabel;
 class TShape;
 
-// A shape with an accessible name is a chip the player presses (a bet); one
-// without is a holder, a picture only. Pressing a chip through the screen
-// reader does what releasing the mouse on it does.
+// A pressable shape is a button; pressing it through the screen reader does
+// what releasing the mouse on it does. Any other shape is a picture only.
 class AccessibleShape : public QAccessibleWidget {
 public:
     explicit AccessibleShape(TShape* shape);
@@ -21,7 +20,7 @@ public:
 
 private:
     TShape* shape() const;
-    bool IsChip() const;
+    bool IsPressable() const;
 };
 
 // A picture, named by what it shows (a card image names its card).

@@ -7,8 +7,8 @@ class QString;
 namespace platform {
 
 // Makes the screen reader see the platform controls as the player does:
-// chips as buttons, holders and card images as pictures, labels with their
-// text. Safe to call more than once; must run before any accessible
+// pressable shapes as buttons, other shapes and images as pictures, labels
+// with their text. Safe to call more than once; must run before any accessible
 // interface of these controls is asked for, since Qt keeps the first one.
 void InstallAccessibility();
 

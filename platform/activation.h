@@ -32,7 +32,7 @@ private:
     void FocusLeftFor(QWidget* window);
     void FocusBack();
 
-    QWidget* main_;
+    QWidget* main_ = nullptr;
     std::function<void()> onActivate_;
     QPointer<QWidget> away_;
     bool firstShown_ = false;

@@ -5,18 +5,18 @@
 
 namespace platform {
 
-std::optional<QByteArray> BitmapResourceBytes(const QString& name)
+std::optional<QByteArray> BitmapResourceBytes(const QString& folder, const QString& name)
 {
     // Names carry no path: a "/" or ".." could reach other resources.
     if (name.isEmpty() || name.contains(u'/') || name.contains(u'.')) return std::nullopt;
-    QFile file(QStringLiteral(":/cards/%1.dib").arg(name));
+    QFile file(folder + u'/' + name + QStringLiteral(".dib"));
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     return file.readAll();
 }
 
-std::optional<QImage> LoadBitmapByName(const QString& name)
+std::optional<QImage> LoadBitmapByName(const QString& folder, const QString& name)
 {
-    const std::optional<QByteArray> bytes = BitmapResourceBytes(name);
+    const std::optional<QByteArray> bytes = BitmapResourceBytes(folder, name);
     if (!bytes) return std::nullopt;
     return DecodeDib(*bytes);
 }

@@ -8,13 +8,14 @@
 
 namespace platform {
 
-// The bitmap resource of that name ("AC", "BACK10" ...), compiled into the
-// program under ":/cards/NAME.dib" as a device-independent bitmap without
-// file header. Any other name yields nothing.
-std::optional<QImage> LoadBitmapByName(const QString& name);
+// The bitmap resource of that name, compiled into the program as
+// "FOLDER/NAME.dib" (a folder such as ":/pictures") as a device-independent
+// bitmap without file header. A name with a "/" or "." in it, or one with no
+// such resource, yields nothing.
+std::optional<QImage> LoadBitmapByName(const QString& folder, const QString& name);
 
 // The raw stored bytes of a bitmap resource, or nothing.
-std::optional<QByteArray> BitmapResourceBytes(const QString& name);
+std::optional<QByteArray> BitmapResourceBytes(const QString& folder, const QString& name);
 
 // Decodes a device-independent bitmap without file header (a 40-byte
 // information header, an optional colour table, the pixels). Nothing when

@@ -81,16 +81,6 @@ void TShape::mouseReleaseEvent(QMouseEvent* event)
     Q_EMIT MouseUp(event->button(), event->modifiers(), at.x(), at.y());
 }
 
-TShape* MakeChip(QWidget* parent, const QString& name, int left, int top)
-{
-    auto* chip = new TShape(parent);
-    chip->setObjectName(name);
-    chip->setGeometry(left, top, 25, 33);
-    chip->SetBrush(QColor(255, 0, 0));
-    chip->SetPen(QColor(128, 0, 0), 2);
-    return chip;
-}
-
 // ---- TLabel ---------------------------------------------------------------
 
 TLabel::TLabel(const QString& caption, QWidget* parent) : QLabel(caption, parent)
@@ -199,7 +189,6 @@ QToolButton* MakeArrow(QWidget* parent, bool up)
     button->setAutoRepeat(true);
     button->setAutoRepeatDelay(TSpinButton::kRepeatDelayMs);
     button->setAutoRepeatInterval(TSpinButton::kRepeatIntervalMs);
-    button->setAccessibleName(up ? QStringLiteral("Raise wager") : QStringLiteral("Lower wager"));
     return button;
 }
 

@@ -11,8 +11,8 @@ class QToolButton;
 
 namespace platform {
 
-// A circle drawn inside its box with a brush and a pen, as the table's chips
-// and their holders are. Reports a mouse button released after a press on it.
+// A circle drawn inside its box with a brush and a pen. Reports a mouse
+// button released after a press on it.
 class TShape : public QWidget {
     Q_OBJECT
 
@@ -28,6 +28,11 @@ public:
     void SetBrushColor(const QColor& color);
     void SetPen(const QColor& color, int width = 1);
     void SetPenColor(const QColor& color);
+    // A pressable shape is a button to a screen reader, and pressing it
+    // there reports what a mouse release in its middle reports; any other
+    // shape is a picture only. Off for a new shape.
+    bool Pressable() const { return pressable_; }
+    void SetPressable(bool pressable) { pressable_ = pressable; }
 
 Q_SIGNALS:
     void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
@@ -43,11 +48,8 @@ private:
     QColor penColor_ = Qt::black;
     int penWidth_ = 1;
     bool pressed_ = false;
+    bool pressable_ = false;
 };
-
-// A chip as the table and the dialogs show it: a red circle with a maroon
-// rim two pixels wide, in a 25 x 33 box at (left, top).
-TShape* MakeChip(QWidget* parent, const QString& name, int left, int top);
 
 // A label that draws no background of its own, like the table's captions.
 // Fixed labels keep their box; the others fit their box to the text.
@@ -103,8 +105,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QToolButton* up_;
-    QToolButton* down_;
+    QToolButton* up_ = nullptr;
+    QToolButton* down_ = nullptr;
 };
 
 // A one-line edit that takes at most a given number of typed characters but

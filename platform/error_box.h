@@ -54,14 +54,25 @@ template <class F> void Guarded(F&& handler) noexcept
 
 // Binds a signal of `sender` to a handler `method(Sender, args...)` of
 // `receiver`, called through Guarded. The handler receives the sender as
-// its first argument, like every event handler of the game.
+// its first argument, like every event handler of the program. `admit` is
+// asked first, on every signal: when it returns false the signal is dropped
+// and the handler does not run.
+template <class Sender, class Signal, class Receiver, class Admit, class... Args>
+QMetaObject::Connection Bind(Sender* sender, Signal signal, Receiver* receiver,
+                             void (Receiver::*method)(QObject*, Args...), Admit admit)
+{
+    return QObject::connect(sender, signal, receiver, [sender, receiver, method, admit](Args... args) {
+        if (!admit()) return;
+        Guarded([&] { (receiver->*method)(sender, args...); });
+    });
+}
+
+// Binds as above; every signal reaches the handler.
 template <class Sender, class Signal, class Receiver, class... Args>
 QMetaObject::Connection Bind(Sender* sender, Signal signal, Receiver* receiver,
                              void (Receiver::*method)(QObject*, Args...))
 {
-    return QObject::connect(sender, signal, receiver, [sender, receiver, method](Args... args) {
-        Guarded([&] { (receiver->*method)(sender, args...); });
-    });
+    return Bind(sender, signal, receiver, method, [] { return true; });
 }
 
 } // namespace platform

@@ -350,11 +350,6 @@ void TRegistry::SetRootKey(RootKey root)
     impl_->root = root;
 }
 
-RootKey TRegistry::GetRootKey() const
-{
-    return impl_->root;
-}
-
 bool TRegistry::OpenKey(const QString& path, bool canCreate)
 {
     const QStringList names = SplitPath(path);

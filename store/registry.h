@@ -68,7 +68,6 @@ public:
 
     // Changing the root key closes the current key.
     void SetRootKey(RootKey root);
-    RootKey GetRootKey() const;
 
     // Opens a key by its path from the root key (names separated by "\", a leading "\" is
     // allowed; an empty path or an empty component is refused). Without

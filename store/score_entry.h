@@ -1,8 +1,9 @@
 #pragma once
 
+#include "one_based_array.h"
+
 #include <QString>
 
-#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -31,15 +32,7 @@ QString FormatScoreEntry(const QString& name, std::int32_t cash);
 constexpr int kPlaces = 10;
 
 // The dollars of the ten places, best first, indexed 1..10.
-class ScoreDollarsArray {
-public:
-    std::int32_t& operator[](int place) { return values_.at(std::size_t(place - 1)); }
-    std::int32_t operator[](int place) const { return values_.at(std::size_t(place - 1)); }
-    void Fill(std::int32_t value) { values_.fill(value); }
-
-private:
-    std::array<std::int32_t, kPlaces> values_{};
-};
+using ScoreDollarsArray = platform::OneBasedArray<kPlaces>;
 
 // The place (1..10) that a cash-out of `cash` takes: the first place whose
 // amount it beats strictly. 0 when it beats none.

@@ -43,6 +43,7 @@ protected:
         InstallAccessibility();
         chip->setGeometry(212, 160, 25, 33);
         chip->setAccessibleName(QStringLiteral("Bet 1"));
+        chip->SetPressable(true);
         table.resize(359, 381);
         table.show();
     }
@@ -162,10 +163,12 @@ TEST(AccessibleButtonTest, buttonsAreNamedByTheirCaptionAndPressLikeAClick)
     EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Stay on Bet 2"));
 }
 
-TEST(AccessibleButtonTest, theWagerArrowsAreNamedButtons)
+TEST(AccessibleButtonTest, theSpinArrowsAreButtonsNamedAsTheirOwnerSays)
 {
     InstallAccessibility();
     TSpinButton spin;
+    spin.UpButton()->setAccessibleName(QStringLiteral("Raise wager"));
+    spin.DownButton()->setAccessibleName(QStringLiteral("Lower wager"));
     QSignalSpy up(&spin, &TSpinButton::UpClick);
     QSignalSpy down(&spin, &TSpinButton::DownClick);
     EXPECT_EQ(Accessible(spin.UpButton())->text(QAccessible::Name), QStringLiteral("Raise wager"));

@@ -1,22 +1,20 @@
 #pragma once
 
+#include "qt_printers.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
-
-// Picture names print as text in test output.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << s.toStdString();
-}
 
 // The names the game's pictures go by, spelled out here on their own so the
 // tests do not borrow them from the code under test.
 namespace artwork_test {
+
+// The resource folder the build puts the pictures in.
+inline const QString kFolder = QStringLiteral(":/cards");
 
 inline const QString kRanks = QStringLiteral("A23456789TJQK");
 // Resource suit letters: clubs, diamonds, hearts, spades.

@@ -17,7 +17,7 @@ namespace {
 
 QImage Stored(const QString& name)
 {
-    return *platform::LoadBitmapByName(name);
+    return *platform::LoadBitmapByName(artwork_test::kFolder, name);
 }
 
 // Numbers run in blocks of thirteen: clubs, hearts, spades, diamonds, each
@@ -69,9 +69,14 @@ void PrintTo(const ScaleCase& c, std::ostream* os)
 
 std::string ScaleName(const ::testing::TestParamInfo<ScaleCase>& param)
 {
+    // Appended piece by piece: GCC 12 at -O2 takes a chain of string
+    // concatenations that starts with a literal for an overlapping copy.
     const ScaleCase& c = param.param;
-    return "x" + std::to_string(c.scale) + (c.side == sFront ? "_face" : "_back") +
-           std::to_string(c.side == sFront ? c.number : c.design);
+    std::string name = "x";
+    name += std::to_string(c.scale);
+    name += c.side == sFront ? "_face" : "_back";
+    name += std::to_string(c.side == sFront ? c.number : c.design);
+    return name;
 }
 
 class HighDpiRendering : public ::testing::TestWithParam<ScaleCase> {};

@@ -23,7 +23,7 @@ constexpr int kCourtLeft = 12, kCourtTop = 7, kCourtRight = 58, kCourtBottom = 8
 
 QImage Picture(const QString& name)
 {
-    return *platform::LoadBitmapByName(name);
+    return *platform::LoadBitmapByName(artwork_test::kFolder, name);
 }
 
 bool IsCorner(int x, int y)

@@ -47,7 +47,7 @@ TEST(ArtworkNames, everyPictureLoadsByItsName)
 {
     for (const QString& name : AllNames()) {
         SCOPED_TRACE(name.toStdString());
-        const std::optional<QImage> image = platform::LoadBitmapByName(name);
+        const std::optional<QImage> image = platform::LoadBitmapByName(artwork_test::kFolder, name);
         ASSERT_TRUE(image.has_value());
         EXPECT_EQ(image->size(), QSize(kWidth, kHeight));
     }
@@ -59,8 +59,8 @@ TEST(ArtworkNames, noOtherNameLoads)
          {"",   "BACK0", "BACK11", "BACK", "BACK01", "1C",    "10C",         "ac",        "Ac",   "aC",  "AX",
           "ZC", "XX",    "AC.dib", "AC ",  " AC",    "back1", "../cards/AC", "/cards/AC", "icon", "ACE", "TTC"}) {
         SCOPED_TRACE(name);
-        EXPECT_FALSE(platform::LoadBitmapByName(QString::fromLatin1(name)).has_value());
-        EXPECT_FALSE(platform::BitmapResourceBytes(QString::fromLatin1(name)).has_value());
+        EXPECT_FALSE(platform::LoadBitmapByName(artwork_test::kFolder, QString::fromLatin1(name)).has_value());
+        EXPECT_FALSE(platform::BitmapResourceBytes(artwork_test::kFolder, QString::fromLatin1(name)).has_value());
     }
 }
 
@@ -68,7 +68,7 @@ class ResourceBytes : public ::testing::TestWithParam<QString> {};
 
 TEST_P(ResourceBytes, headerColourTableAndRowsAreExact)
 {
-    const std::optional<QByteArray> bytes = platform::BitmapResourceBytes(GetParam());
+    const std::optional<QByteArray> bytes = platform::BitmapResourceBytes(artwork_test::kFolder, GetParam());
     ASSERT_TRUE(bytes.has_value());
     const QByteArray& b = *bytes;
     ASSERT_EQ(b.size(), kFileBytes);
@@ -96,8 +96,8 @@ TEST_P(ResourceBytes, headerColourTableAndRowsAreExact)
 
 TEST_P(ResourceBytes, decodesToTheStoredNibbles)
 {
-    const QByteArray b = *platform::BitmapResourceBytes(GetParam());
-    const QImage image = *platform::LoadBitmapByName(GetParam());
+    const QByteArray b = *platform::BitmapResourceBytes(artwork_test::kFolder, GetParam());
+    const QImage image = *platform::LoadBitmapByName(artwork_test::kFolder, GetParam());
     // Row 0 of the file is the picture's bottom row; the left pixel is the
     // high nibble.
     for (const int y : {0, 1, 47, 93, 94})

@@ -1,5 +1,6 @@
 // The icon files the desktop's icon theme gets: one per size, each sharp in
 // the card palette, and the large ones whole-number enlargements.
+#include "artwork_names.h"
 #include "bitmap_loader.h"
 
 #include <QFile>
@@ -29,7 +30,7 @@ TEST_P(ThemeIcon, isASquareChipOnBaizeInTheCardPalette)
     ASSERT_EQ(icon.size(), QSize(size, size));
     // Only the sixteen colours of the cards, all opaque: a smoothed
     // resample would bring in colours between them.
-    const QList<QRgb> palette = platform::LoadBitmapByName(QStringLiteral("AC"))->colorTable();
+    const QList<QRgb> palette = platform::LoadBitmapByName(artwork_test::kFolder, QStringLiteral("AC"))->colorTable();
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             const QRgb p = icon.pixel(x, y);

@@ -9,7 +9,7 @@ namespace {
 
 QImage Expected(const char* name)
 {
-    return *platform::LoadBitmapByName(QString::fromLatin1(name));
+    return *platform::LoadBitmapByName(QStringLiteral(":/cards"), QString::fromLatin1(name));
 }
 
 TEST(TOmbrelCardsTest, aNewCardShowsTheAceOfClubsFace)
@@ -32,6 +32,11 @@ struct NumberCase {
     const char* face;
 };
 
+void PrintTo(const NumberCase& c, std::ostream* out)
+{
+    *out << c.number << " is " << c.face;
+}
+
 class CardNumberTest : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(CardNumberTest, aNumberGivesItsSuitRankAndFace)
@@ -51,7 +56,10 @@ INSTANTIATE_TEST_SUITE_P(Numbering, CardNumberTest,
                                            NumberCase{14, sHearts, rAce, "AH"}, NumberCase{23, sHearts, rTen, "TH"},
                                            NumberCase{26, sHearts, rKing, "KH"}, NumberCase{27, sSpades, rAce, "AS"},
                                            NumberCase{39, sSpades, rKing, "KS"}, NumberCase{40, sDiamonds, rAce, "AD"},
-                                           NumberCase{52, sDiamonds, rKing, "KD"}));
+                                           NumberCase{52, sDiamonds, rKing, "KD"}),
+                         [](const ::testing::TestParamInfo<NumberCase>& testInfo) {
+                             return std::to_string(testInfo.param.number) + "_" + testInfo.param.face;
+                         });
 
 TEST(TOmbrelCardsTest, writingBackSuitAndRankKeepsEveryNumber)
 {

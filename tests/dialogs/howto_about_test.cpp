@@ -68,6 +68,17 @@ struct Turn {
     bool nextEnabled;
 };
 
+// "NextFromPage1": the button and the page it is clicked on.
+std::string TurnName(const Turn& turn)
+{
+    return std::string(turn.next ? "NextFromPage" : "PrevFromPage") + std::to_string(turn.from + 1);
+}
+
+void PrintTo(const Turn& turn, std::ostream* out)
+{
+    *out << TurnName(turn);
+}
+
 class HowToTurnTest : public HowToTest, public ::testing::WithParamInterface<Turn> {};
 
 TEST_P(HowToTurnTest, OneClickMovesOnePage)
@@ -83,10 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, HowToTurnTest,
                          ::testing::Values(Turn{0, true, 1, true, true}, Turn{1, true, 2, true, true},
                                            Turn{2, true, 3, true, false}, Turn{1, false, 0, false, true},
                                            Turn{2, false, 1, true, true}, Turn{3, false, 2, true, true}),
-                         [](const ::testing::TestParamInfo<Turn>& turn) {
-                             return std::string(turn.param.next ? "NextFromPage" : "PrevFromPage") +
-                                    std::to_string(turn.param.from + 1);
-                         });
+                         [](const ::testing::TestParamInfo<Turn>& turn) { return TurnName(turn.param); });
 
 TEST_F(HowToTest, StartsOnFirstPageWithOnlyNextEnabled)
 {

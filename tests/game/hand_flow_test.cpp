@@ -69,6 +69,17 @@ struct Decisions {
     int bets; // how many wagers are settled
 };
 
+// "keep1_pull2": what the player does with the first and the second bet.
+std::string DecisionName(const Decisions& d)
+{
+    return std::string(d.pullBet1 ? "pull1" : "keep1") + (d.pullBet2 ? "_pull2" : "_keep2");
+}
+
+void PrintTo(const Decisions& d, std::ostream* out)
+{
+    *out << DecisionName(d) << ", " << d.bets << " bets settled";
+}
+
 class DecisionTest : public HandFlowTest, public ::testing::WithParamInterface<Decisions> {};
 
 TEST_P(DecisionTest, eachBetPulledBackIsNotSettled)
@@ -110,7 +121,8 @@ TEST_P(DecisionTest, eachBetPulledBackIsNotSettled)
 
 INSTANTIATE_TEST_SUITE_P(KeepOrPull, DecisionTest,
                          ::testing::Values(Decisions{false, false, 3}, Decisions{true, false, 2},
-                                           Decisions{false, true, 2}, Decisions{true, true, 1}));
+                                           Decisions{false, true, 2}, Decisions{true, true, 1}),
+                         [](const ::testing::TestParamInfo<Decisions>& testInfo) { return DecisionName(testInfo.param); });
 
 TEST_F(HandFlowTest, clicksOnChipsThatAreNotHighlightedDoNothing)
 {

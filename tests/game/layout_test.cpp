@@ -8,6 +8,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QToolButton>
+
+#include <utility>
 
 namespace {
 
@@ -141,6 +144,20 @@ TEST_F(LayoutTest, chipsAndHoldersHaveTheirColours)
         EXPECT_EQ(chip->PenColor(), QColor(128, 0, 0));
         EXPECT_EQ(chip->PenWidth(), 2);
     }
+}
+
+TEST_F(LayoutTest, onlyTheBetChipsArePressedAndTheWagerArrowsAreNamedForAScreenReader)
+{
+    const std::pair<platform::TShape*, const char*> chips[] = {
+        {table->Chip1, "Bet 1"}, {table->Chip2, "Bet 2"}, {table->Chip3, "Bet 3"}};
+    for (const auto& [chip, bet] : chips) {
+        EXPECT_TRUE(chip->Pressable()) << bet;
+        EXPECT_EQ(chip->accessibleName(), QString::fromLatin1(bet));
+    }
+    for (platform::TShape* holder : {table->Holder1, table->Holder2, table->Holder3})
+        EXPECT_FALSE(holder->Pressable()) << holder->objectName().toStdString();
+    EXPECT_EQ(table->SpinButton->UpButton()->accessibleName(), QStringLiteral("Raise wager"));
+    EXPECT_EQ(table->SpinButton->DownButton()->accessibleName(), QStringLiteral("Lower wager"));
 }
 
 TEST_F(LayoutTest, theWindowIsAFixedGreenTableBelowItsMenu)

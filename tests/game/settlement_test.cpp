@@ -43,6 +43,11 @@ struct HandCase {
     int ratio;         // at the default pay table; 0 with "" sound: a loss
 };
 
+void PrintTo(const HandCase& c, std::ostream* out)
+{
+    *out << c.label;
+}
+
 const HandCase kHands[] = {
     {"royal flush",
      {N(rTen, sHearts), N(rAce, sHearts), N(rQueen, sHearts), N(rKing, sHearts), N(rJack, sHearts)},

@@ -1,25 +1,47 @@
 #include "table_fixture.h"
 
 #include <QApplication>
-#include <QTest>
+
+void SettleEvents()
+{
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
 
 void TableTest::SetUp()
 {
     ASSERT_TRUE(dir.isValid());
-    CreateForms(RegistryPath());
-    table = FormMain;
+    if (start_ == Start::AtSetUp) CreateTable(RegistryPath());
 }
 
 void TableTest::TearDown()
 {
-    DestroyForms();
+    StopGame();
+}
+
+void TableTest::CreateTable(const QString& storePath)
+{
+    CreateForms(storePath);
+    table = FormMain;
 }
 
 void TableTest::ShowTable()
 {
     table->show();
-    QApplication::processEvents();
-    QApplication::processEvents();
+    SettleEvents();
+}
+
+void TableTest::StartGame(const QString& storePath)
+{
+    CreateTable(storePath.isEmpty() ? RegistryPath() : storePath);
+    ShowTable();
+}
+
+void TableTest::StopGame()
+{
+    if (!table) return;
+    DestroyForms();
+    table = nullptr;
 }
 
 void TableTest::SetCards(const std::array<int, 5>& numbers)

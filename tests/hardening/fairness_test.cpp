@@ -2,8 +2,8 @@
 // card equally likely at each of the five dealt places, and pairs of places
 // independent. Seeded, so every run deals the same hands.
 #include "chi_square.h"
-#include "game_fixture.h"
 #include "qt_printers.h"
+#include "table_fixture.h"
 
 #include "random.h"
 
@@ -117,8 +117,10 @@ Fairness Measure(int deals, const std::function<Hand()>& deal)
     return result;
 }
 
-class FairnessTest : public hardening::GameTest {
+class FairnessTest : public TableTest {
 protected:
+    FairnessTest() : TableTest(Start::Later) {}
+
     // ShuffleDeck redraws the five card pictures on every deal, so a debug
     // build manages about 1,500 deals a second and a sanitizer build a third
     // of that: a million deals are dealt only by an optimised build, the

@@ -2,10 +2,9 @@
 // table, the store and the error boxes checked after each one. The run is
 // replayable: PELLOWAY_MONKEY_SEED picks the seed (printed at the start),
 // PELLOWAY_MONKEY_STEPS the number of actions.
-#include "game_fixture.h"
-#include "modal_answerer.h"
 #include "monkey_inputs.h"
 #include "qt_printers.h"
+#include "table_fixture.h"
 #include "table_invariants.h"
 
 #include "about.h"
@@ -40,7 +39,7 @@ namespace {
 
 using hardening::Between;
 using hardening::Chance;
-using hardening::ModalAnswerer;
+using testing_support::ModalAnswerer;
 using Step = ModalAnswerer::Step;
 
 constexpr std::uint64_t kDefaultSeed = 0x5eed2024;
@@ -144,11 +143,13 @@ void QuietOffscreenNotes(QtMsgType type, const QMessageLogContext& context, cons
         std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
-class MonkeyTest : public hardening::GameTest {
+class MonkeyTest : public TableTest {
 protected:
+    MonkeyTest() : TableTest(Start::Later) {}
+
     void SetUp() override
     {
-        GameTest::SetUp();
+        TableTest::SetUp();
         previousMessageHandler = qInstallMessageHandler(QuietOffscreenNotes);
         StartGame();
         random_.seed(seed_);
@@ -368,7 +369,7 @@ protected:
 
     void TearDown() override
     {
-        GameTest::TearDown();
+        TableTest::TearDown();
         qInstallMessageHandler(previousMessageHandler);
     }
 
@@ -490,7 +491,7 @@ TEST_F(MonkeyTest, randomPlayThroughTheWidgetsKeepsTheTableAndTheStoreConsistent
         {
             ModalAnswerer answerer([this](QWidget* modal, int replans) { return Plan(modal, replans); });
             action.run();
-            hardening::SettleEvents();
+            SettleEvents();
             modalsSeen = answerer.Seen();
         }
         for (const QString& name : std::as_const(modalsSeen))
@@ -527,7 +528,7 @@ TEST_F(MonkeyTest, randomPlayThroughTheWidgetsKeepsTheTableAndTheStoreConsistent
 
     // The one "&Exit" of the run closes the table.
     table->mnuExit->trigger();
-    hardening::SettleEvents();
+    SettleEvents();
     EXPECT_FALSE(table->isVisible());
     EXPECT_EQ(hardening::CheckStore(hardening::ReadStore(RegistryPath())), QString());
 }

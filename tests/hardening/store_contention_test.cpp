@@ -2,7 +2,7 @@
 // a slow disk, and the game ended at every write point of its commands. The
 // stored table never takes the defaults for a lock, and a crash leaves each
 // command all done or not done.
-#include "game_fixture.h"
+#include "table_fixture.h"
 #include "qt_printers.h"
 #include "table_invariants.h"
 
@@ -99,8 +99,9 @@ private:
     QString output_;
 };
 
-class StoreContentionTest : public hardening::GameTest {
+class StoreContentionTest : public TableTest {
 protected:
+    StoreContentionTest() : TableTest(Start::Later) {}
     QString Store() const { return RegistryPath(); }
     StoredTable Stored() const { return hardening::ReadStore(Store()); }
 
@@ -150,9 +151,9 @@ TEST_P(LockDurationTest, anActivationUnderALockNeverWritesTheDefaults)
         StartGame(Store());
     } else {
         formScores->Show(); // as a cash-out shows it; dismissing it activates the table
-        hardening::SettleEvents();
+        SettleEvents();
         formScores->Hide();
-        hardening::SettleEvents();
+        SettleEvents();
     }
     const QStringList underLock = errors.texts;
     ASSERT_TRUE(locker.state() == QProcess::NotRunning || locker.waitForFinished(30000));
@@ -173,9 +174,9 @@ TEST_P(LockDurationTest, anActivationUnderALockNeverWritesTheDefaults)
     // Once the lock is gone, the next activation loads the stored table.
     errors.texts.clear();
     formScores->Show();
-    hardening::SettleEvents();
+    SettleEvents();
     formScores->Hide();
-    hardening::SettleEvents();
+    SettleEvents();
     EXPECT_EQ(errors.texts, QStringList());
     EXPECT_EQ(formScores->Name(1)->text(), QStringLiteral("Keeper "));
     EXPECT_EQ(ScoreDollars[1], 2500);

@@ -3,10 +3,9 @@
 // than the game waits. Each time the player gets an error box, nothing
 // stored before is lost, and the game goes on.
 #include "faulty_vfs.h"
-#include "game_fixture.h"
-#include "modal_answerer.h"
 #include "qt_printers.h"
 #include "small_disk.h"
+#include "table_fixture.h"
 #include "table_invariants.h"
 
 #include "payofftable.h"
@@ -33,10 +32,12 @@
 
 namespace {
 
-using hardening::ModalAnswerer;
+using testing_support::ModalAnswerer;
 
-class StoreFaultTest : public hardening::GameTest {
+class StoreFaultTest : public TableTest {
 protected:
+    StoreFaultTest() : TableTest(Start::Later) {}
+
     // The small disk, when a test mounts one, and the store's folder on it.
     QString DiskFolder() const { return dir.filePath(QStringLiteral("disk")); }
     QString StoreFolder() const { return DiskFolder() + QStringLiteral("/pelloway"); }
@@ -59,10 +60,10 @@ protected:
                 }};
             });
             table->mnuCashOut->trigger();
-            hardening::SettleEvents();
+            SettleEvents();
         }
         formScores->Hide();
-        hardening::SettleEvents();
+        SettleEvents();
     }
 
     // Sets the nine pays and presses the Pay-Off Table's OK.
@@ -75,7 +76,7 @@ protected:
             return {[modal] { modal->close(); }};
         });
         table->PayOffTable1->trigger();
-        hardening::SettleEvents();
+        SettleEvents();
     }
 
     // One whole hand through the table, then back to the deal.
@@ -84,7 +85,7 @@ protected:
         for (const QString& next :
              {hardening::kStateBet1, hardening::kStateBet2, hardening::kStateNewHand, hardening::kStateDeal}) {
             table->Deal->click();
-            hardening::SettleEvents();
+            SettleEvents();
             ASSERT_EQ(table->Deal->text(), next);
             ASSERT_EQ(hardening::CheckTable(), QString());
         }
@@ -281,7 +282,7 @@ TEST_F(RefusedWriteTest, aWriteRefusedAtAnyPointOfPayOffOrClearLeavesAllOrNothin
                     return {[modal] { modal->close(); }};
                 });
                 formScores->BitBtn2->click();
-                hardening::SettleEvents();
+                SettleEvents();
             } else {
                 SavePays(100);
             }
@@ -403,7 +404,7 @@ TEST_F(StoreFaultTest, aReadOnlyStoreKeepsItsScoresAndTheGameGoesOn)
             return {[modal] { modal->close(); }};
         });
         formScores->BitBtn2->click();
-        hardening::SettleEvents();
+        SettleEvents();
     }
     ASSERT_EQ(errors.texts, QStringList({"Failed to set data for 'Score1'."}));
     errors.texts.clear();

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <limits>
 #include <optional>
+#include <ostream>
+#include <string>
 
 using platform::EConvertError;
 using platform::StrToInt;
@@ -15,6 +18,51 @@ struct Case {
     const char* text;
     std::optional<std::int32_t> value; // nothing: the conversion fails
 };
+
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << '\'' << c.text << "' -> ";
+    if (c.value)
+        *out << *c.value;
+    else
+        *out << "error";
+}
+
+// The text as a test name: letters and digits stay, every other character
+// becomes a word ("$fF" is "text_Dollar_fF", "" is "text_Empty"). The prefix
+// keeps "0" from reading as a case's index.
+std::string CaseName(const ::testing::TestParamInfo<Case>& info)
+{
+    std::string name;
+    bool inWord = false;
+    auto word = [&](const std::string& w) {
+        if (!name.empty()) name += '_';
+        name += w;
+        inWord = false;
+    };
+    for (const char* p = info.param.text; *p; ++p) {
+        const unsigned char ch = static_cast<unsigned char>(*p);
+        if (std::isalnum(ch) && ch < 0x80) {
+            if (!inWord && !name.empty()) name += '_';
+            name += char(ch);
+            inWord = true;
+            continue;
+        }
+        switch (ch) {
+        case ' ': word("Blank"); break;
+        case '\t': word("Tab"); break;
+        case '$': word("Dollar"); break;
+        case '+': word("Plus"); break;
+        case '-': word("Minus"); break;
+        case '.': word("Dot"); break;
+        default: {
+            static const char hex[] = "0123456789ABCDEF";
+            word(std::string("x") + hex[ch >> 4] + hex[ch & 0xF]);
+        }
+        }
+    }
+    return "text_" + (name.empty() ? std::string("Empty") : name);
+}
 
 class StrToIntTest : public ::testing::TestWithParam<Case> {};
 
@@ -53,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
         // anything else
         Case{"", std::nullopt}, Case{" ", std::nullopt}, Case{"+", std::nullopt}, Case{"-", std::nullopt},
         Case{"1.5", std::nullopt}, Case{"abc", std::nullopt}, Case{"0x10", std::nullopt}, Case{"\t5", std::nullopt},
-        Case{"١٢", std::nullopt}));
+        Case{"١٢", std::nullopt}),
+    CaseName);
 
 TEST(IntToStrTest, writesDecimalWithMinusAndNoLeadingZeros)
 {

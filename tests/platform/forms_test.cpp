@@ -150,6 +150,25 @@ TEST(ErrorBoxTest, anEscapingExceptionIsShownInTheErrorBox)
     EXPECT_TRUE(after);
 }
 
+TEST(BindTest, theAdmitCheckDropsSignalsWhileItSaysNoAndTheHandlerStillRunsGuarded)
+{
+    testing_support::ErrorBoxRecorder errors;
+    TForm form;
+    auto* button = new TBitBtn(TBitBtn::Kind::OK, QStringLiteral("OK"), &form);
+    Probe probe;
+    probe.form = &form;
+    bool open = false;
+    Bind(button, &QPushButton::clicked, &probe, &Probe::Click, [&open] { return open; });
+
+    button->click();
+    EXPECT_EQ(probe.clicks, 0);
+    open = true;
+    probe.fail = true;
+    button->click();
+    EXPECT_EQ(probe.clicks, 1);
+    EXPECT_EQ(errors.texts, QStringList{QStringLiteral("'x' is not a valid integer value.")});
+}
+
 TEST(ErrorBoxTest, aMessageThatEndsWithAFullStopGetsNoSecond)
 {
     testing_support::ErrorBoxRecorder errors;

@@ -19,9 +19,12 @@ inline void PutLe(Bytes& out, std::uint64_t value, int bytes)
         out.push_back(std::uint8_t((value >> (8 * i)) & 0xFF));
 }
 
+// A chunk's four-character tag. Byte by byte: GCC 12 at -O2 misreads a
+// ranged insert of four bytes into a small vector as an overflow.
 inline void PutTag(Bytes& out, const char* tag)
 {
-    out.insert(out.end(), tag, tag + 4);
+    for (int i = 0; i < 4; ++i)
+        out.push_back(std::uint8_t(tag[i]));
 }
 
 struct FmtLayout {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
+#include <string>
 
 using namespace platform;
 
@@ -46,6 +48,22 @@ struct EncodeCase {
     std::vector<std::uint8_t> expected; // of the samples -1, 0, 1 and an out-of-range 2
 };
 
+const char* TypeName(PcmSampleType type)
+{
+    switch (type) {
+    case PcmSampleType::UInt8: return "UInt8";
+    case PcmSampleType::Int16: return "Int16";
+    case PcmSampleType::Int32: return "Int32";
+    case PcmSampleType::Float: return "Float";
+    }
+    return "Unknown";
+}
+
+void PrintTo(const EncodeCase& c, std::ostream* out)
+{
+    *out << TypeName(c.type);
+}
+
 class EncodesPcm : public testing::TestWithParam<EncodeCase> {};
 
 TEST_P(EncodesPcm, ExtremesAndSilence)
@@ -74,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(EncodeCase{PcmSampleType::UInt8, {1, 128, 255, 255}},
                     EncodeCase{PcmSampleType::Int16, Native<std::int16_t>({-32767, 0, 32767, 32767})},
                     EncodeCase{PcmSampleType::Int32, Native<std::int32_t>({-2147483647, 0, 2147483647, 2147483647})},
-                    EncodeCase{PcmSampleType::Float, Native<float>({-1.0f, 0.0f, 1.0f, 1.0f})}));
+                    EncodeCase{PcmSampleType::Float, Native<float>({-1.0f, 0.0f, 1.0f, 1.0f})}),
+    [](const testing::TestParamInfo<EncodeCase>& testInfo) { return std::string(TypeName(testInfo.param.type)); });
 
 TEST(ConvertToPcm, RemixesResamplesAndEncodes)
 {

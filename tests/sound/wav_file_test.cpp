@@ -249,12 +249,22 @@ template <typename Case> std::string CaseName(const testing::TestParamInfo<Case>
     return c.param.name;
 }
 
+void PrintTo(const GoodCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Encodings, DecodesWav, testing::ValuesIn(GoodCases()), CaseName<GoodCase>);
 
 struct BadCase {
     std::string name;
     Bytes bytes;
 };
+
+void PrintTo(const BadCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 std::vector<BadCase> BadCases()
 {

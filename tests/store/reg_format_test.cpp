@@ -192,6 +192,11 @@ struct BadFile {
     const char* message;
 };
 
+void PrintTo(const BadFile& c, std::ostream* out)
+{
+    *out << c.label;
+}
+
 class RegFormatErrorTest : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(RegFormatErrorTest, NamesTheLine)

@@ -84,6 +84,11 @@ struct SpoiledCase {
     const char* reason; // in StoreProblem()
 };
 
+void PrintTo(const SpoiledCase& c, std::ostream* out)
+{
+    *out << c.label;
+}
+
 class SpoiledFileTest : public TempStoreTest, public ::testing::WithParamInterface<SpoiledCase> {};
 
 TEST_P(SpoiledFileTest, IsReportedAndNeverChanged)

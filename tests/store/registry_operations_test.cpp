@@ -100,6 +100,11 @@ struct OpenCase {
     const char* currentPath; // afterwards; when not opened, the key open before stays
 };
 
+void PrintTo(const OpenCase& c, std::ostream* out)
+{
+    *out << '"' << c.path << '"' << (c.canCreate ? " with create" : " without create");
+}
+
 class OpenKeyTest : public RegistryTest, public ::testing::WithParamInterface<OpenCase> {};
 
 TEST_P(OpenKeyTest, OpensOrLeavesTheCurrentKey)
@@ -124,7 +129,15 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenCase{"Software\\", false, false, ""},
                       OpenCase{"Software\\New\\Deeper", true, true, "Software\\New\\Deeper"},
                       OpenCase{"software\\OMBREL\\Extra", true, true, "Software\\Ombrel\\Extra"},
-                      OpenCase{"", true, false, ""}, OpenCase{"Software\\\\Empty", true, false, ""}));
+                      OpenCase{"", true, false, ""}, OpenCase{"Software\\\\Empty", true, false, ""}),
+    // "open_Software_Ombrel" or "create_...": each backslash becomes "_".
+    [](const ::testing::TestParamInfo<OpenCase>& testInfo) {
+        std::string name = testInfo.param.canCreate ? "create_" : "open_";
+        const std::string path = testInfo.param.path;
+        for (const char ch : path)
+            name += ch == '\\' ? '_' : ch;
+        return path.empty() ? name + "Empty" : name;
+    });
 
 TEST_F(RegistryTest, CreatedKeysCanBeOpenedLaterWithoutCreate)
 {
@@ -189,6 +202,11 @@ struct ReadCase {
     const char* failure; // ReadString's message, or nullptr
 };
 
+void PrintTo(const ReadCase& c, std::ostream* out)
+{
+    *out << c.label;
+}
+
 class ReadStringTest : public RegistryTest, public ::testing::WithParamInterface<ReadCase> {};
 
 TEST_P(ReadStringTest, ReadsTextOrFails)
@@ -229,6 +247,11 @@ struct IntegerCase {
     std::int32_t number;
     const char* failure;
 };
+
+void PrintTo(const IntegerCase& c, std::ostream* out)
+{
+    *out << c.label;
+}
 
 class ReadIntegerTest : public RegistryTest, public ::testing::WithParamInterface<IntegerCase> {};
 

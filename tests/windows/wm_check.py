@@ -127,10 +127,18 @@ def settle():
 
 
 def centred(screen, wid, what):
-    x, y, w, h = screen.frame(wid)
-    sw, sh = screen.size()
-    dx = (x + w / 2) - sw / 2
-    dy = (y + h / 2) - sh / 2
+    # The game centres the frame again once the window manager has framed
+    # it; on a busy machine that can take a moment, so wait for it.
+    def offset():
+        x, y, w, h = screen.frame(wid)
+        sw, sh = screen.size()
+        return x, y, w, h, (x + w / 2) - sw / 2, (y + h / 2) - sh / 2
+
+    deadline = time.monotonic() + 5
+    x, y, w, h, dx, dy = offset()
+    while (abs(dx) > 1 or abs(dy) > 1) and time.monotonic() < deadline:
+        time.sleep(POLL_SECONDS)
+        x, y, w, h, dx, dy = offset()
     check(abs(dx) <= 1 and abs(dy) <= 1, f"{what}: its frame {w} x {h} at {x}, {y} is centred (off by {dx}, {dy})")
 
 

@@ -1,5 +1,6 @@
-// main() for the store tests: a QCoreApplication, so that QProcess and the
-// Qt file classes behave as in the tool.
+// main() for tests without widgets: a QCoreApplication, so that resources,
+// the executable's folder, event loops, QProcess and the Qt file classes
+// behave as in the programs under test.
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
