@@ -60,6 +60,19 @@ void TForm::SetModalResult(int result)
     if (loop_ && result != mrNone) loop_->quit();
 }
 
+void TForm::BuildContents()
+{
+    if (contentsBuilt_) return;
+    contentsBuilt_ = true;
+    CreateContents();
+}
+
+void TForm::setVisible(bool visible)
+{
+    if (visible) BuildContents();
+    QDialog::setVisible(visible);
+}
+
 void TForm::SetClientSize(int width, int height)
 {
     setFixedSize(width, height);

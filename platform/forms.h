@@ -37,8 +37,16 @@ public:
     void SetClientSize(int width, int height);
     // The button that Esc presses; without one Esc does nothing.
     void SetCancelButton(QAbstractButton* button) { cancelButton_ = button; }
+    // Builds the controls of a dialog that makes them only when needed;
+    // showing the dialog does it first. Once only.
+    void BuildContents();
+    void setVisible(bool visible) override;
 
 protected:
+    // A dialog whose controls cost time to build (text laid out, fonts
+    // loaded) makes them here rather than in its constructor, so they are
+    // made when it is first shown and not at start-up.
+    virtual void CreateContents() {}
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -51,6 +59,7 @@ private:
     QEventLoop* loop_ = nullptr;
     QAbstractButton* cancelButton_ = nullptr;
     bool centred_ = false;
+    bool contentsBuilt_ = false;
 };
 
 // A push button of the OK or cancel kind with its standard glyph. A click
