@@ -71,11 +71,17 @@ void TOmbrelCards::RefreshPicture()
 
 void TOmbrelCards::LoadPicture(const QString& name)
 {
-    // No cache: every refresh loads the picture anew. A missing resource
-    // leaves an empty picture.
-    const std::optional<QImage> bitmap = platform::LoadBitmapByName(name);
-    SetPicture(bitmap ? *bitmap : QImage());
-    shown_ = bitmap ? name : QString();
+    // The name is looked up at once; a missing resource leaves an empty
+    // picture. The picture is decoded when it is drawn or asked for, so a
+    // card whose properties are set one after another decodes only the last
+    // one. No cache: every refresh decodes its picture anew.
+    if (!platform::HasBitmap(name)) {
+        SetPicture(QImage());
+        shown_.clear();
+        return;
+    }
+    SetPictureLater([name] { return platform::LoadBitmapByName(name).value_or(QImage()); });
+    shown_ = name;
 }
 
 void TOmbrelCards::paintEvent(QPaintEvent* event)

@@ -5,11 +5,29 @@
 
 namespace platform {
 
+namespace {
+
+// The resource path of a bitmap name; empty for a name that carries a path
+// (a "/" or ".." could reach other resources).
+QString BitmapPath(const QString& name)
+{
+    if (name.isEmpty() || name.contains(u'/') || name.contains(u'.')) return {};
+    return QStringLiteral(":/cards/%1.dib").arg(name);
+}
+
+} // namespace
+
+bool HasBitmap(const QString& name)
+{
+    const QString path = BitmapPath(name);
+    return !path.isEmpty() && QFile::exists(path);
+}
+
 std::optional<QByteArray> BitmapResourceBytes(const QString& name)
 {
-    // Names carry no path: a "/" or ".." could reach other resources.
-    if (name.isEmpty() || name.contains(u'/') || name.contains(u'.')) return std::nullopt;
-    QFile file(QStringLiteral(":/cards/%1.dib").arg(name));
+    const QString path = BitmapPath(name);
+    if (path.isEmpty()) return std::nullopt;
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     return file.readAll();
 }

@@ -13,6 +13,9 @@ namespace platform {
 // file header. Any other name yields nothing.
 std::optional<QImage> LoadBitmapByName(const QString& name);
 
+// Whether LoadBitmapByName finds a resource of that name (without decoding it).
+bool HasBitmap(const QString& name);
+
 // The raw stored bytes of a bitmap resource, or nothing.
 std::optional<QByteArray> BitmapResourceBytes(const QString& name);
 
