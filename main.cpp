@@ -15,6 +15,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "pelloway: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
         return EXIT_FAILURE;
     }
+    // A relative XDG_CONFIG_HOME is not valid under the XDG base-directory
+    // rules. The store ignores it; drop it for the libraries too (the sound
+    // client keeps a folder there), so that nothing is made relative to the
+    // folder the game was started in.
+    if (const QByteArray config = qgetenv("XDG_CONFIG_HOME"); !config.isEmpty() && !config.startsWith('/'))
+        qunsetenv("XDG_CONFIG_HOME");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pelloway"));
     return RunPelloway(app);

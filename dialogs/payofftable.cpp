@@ -80,10 +80,11 @@ TformPayOffTable::TformPayOffTable(MainWindowLink& mainWindow, QWidget* parent) 
 
 void TformPayOffTable::BitBtn1Click(QObject*)
 {
-    // Each edit is converted and written before the next is read; a failure
-    // stops the save there, and the dialog closes all the same.
-    store::ScoreStore scores(mainWindow_.GetRegistry());
-    for (int line = 1; line <= store::kPayLines; ++line)
-        scores.WritePay(line, platform::StrToInt(Pay(line)->text()));
+    // One change in the store. Each edit is converted and written before the
+    // next is read; a failure stops the save there, the pays before it are
+    // kept, and the dialog closes all the same.
+    store::ScoreStore(mainWindow_.GetRegistry()).SavePays([this](int line) {
+        return platform::StrToInt(Pay(line)->text());
+    });
     Hide();
 }

@@ -92,18 +92,24 @@ void TFormMain::FormDestroy(QObject*)
 
 void TFormMain::FormActivate(QObject*)
 {
-    // A store file that exists but cannot be read is left as it is; say so
-    // once in plain words before the registry reports its own failures. (A
-    // folder that cannot be made shows as the failure of the first write.)
-    if (const QString problem = QFile::exists(Registry->DatabasePath()) ? Registry->StoreProblem() : QString();
-        !problem.isEmpty()) {
-        if (!storeProblemShown_) {
+    store::ScoreStore scores(*Registry);
+    // Only a key that is really absent is a first run. A store that cannot
+    // be read (another program's lock held past the wait, a damaged or
+    // foreign file) ends the activation here with the reason, and nothing is
+    // written over what it holds.
+    const bool opened = scores.OpenApplicationKey();
+    // A store that can be read but not written, or no home to keep one in,
+    // is said once in plain words before the registry reports its own
+    // failures. (A folder that cannot be made shows as the failure of the
+    // first write.)
+    const QString path = Registry->DatabasePath();
+    if (!storeProblemShown_ && (path.isEmpty() || QFile::exists(path))) {
+        if (const QString problem = Registry->StoreProblem(); !problem.isEmpty()) {
             storeProblemShown_ = true;
             platform::ShowErrorBox(problem);
         }
     }
-    store::ScoreStore scores(*Registry);
-    if (!scores.OpenApplicationKey()) scores.CreateApplicationKeyWithDefaults();
+    if (!opened) scores.CreateApplicationKeyWithDefaults();
     RetrieveValues();
 }
 

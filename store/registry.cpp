@@ -12,12 +12,17 @@
 //   busy_timeout makes them wait for each other, and an operation that waits
 //   longer than that fails with its usual message.
 // - A file that is there is opened without SQLITE_OPEN_CREATE and is only
-//   read until it is known to be ours (application_id) or empty; a foreign,
-//   damaged or unreadable file is left exactly as it is.
+//   read until it is known to be ours (application_id) or empty and whole: a
+//   full integrity check, because a damaged index passes the quick one and
+//   lookups through it would miss keys that are there. A foreign, damaged or
+//   unreadable file is left exactly as it is.
+// - Only a lookup that runs and finds no row says that a key is absent; a
+//   store that cannot be read is an error, never an empty registry.
 #include "registry.h"
 
 #include "registry_schema.h"
 #include "sqlite_statement.h"
+#include "store_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,12 +32,6 @@
 #include <sqlite3.h>
 
 #include <memory>
-
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -69,15 +68,6 @@ bool IsBusy(int rc)
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
-// Makes a new folder entry survive a power loss.
-void SyncFolder(const QString& folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 } // namespace
 
 struct TRegistry::Impl {
@@ -95,6 +85,12 @@ struct TRegistry::Impl {
     // The value lookup, prepared once for the connection: a start-up reads
     // nineteen values. Reset after each use, so it holds no lock between.
     std::unique_ptr<sqlite::Statement> lookup;
+
+    // A transaction that takes the write lock at its first write
+    // (Transaction::Start::AtFirstWrite), and the first value it wrote.
+    enum class FirstWriteLock { None, Waiting, Held, Failed };
+    FirstWriteLock firstWriteLock = FirstWriteLock::None;
+    QString firstValue;
 
     ~Impl() { CloseDatabase(); }
 
@@ -122,20 +118,46 @@ struct TRegistry::Impl {
                         .arg(QDir::toNativeSeparators(path), reason));
     }
 
+    QString InUse() const
+    {
+        return QStringLiteral("The score file %1 is in use by another program (%2); try again later.")
+            .arg(QDir::toNativeSeparators(path), ErrorText());
+    }
+
     // Another process holds the lock: try again at the next operation.
     bool Busy()
     {
-        problem = QStringLiteral("The score file %1 is in use by another program (%2); try again later.")
-                      .arg(QDir::toNativeSeparators(path), ErrorText());
+        problem = InUse();
         CloseDatabase();
         return false;
+    }
+
+    // Why a lookup on the open store failed, for the player.
+    QString ReadFailure(int rc) const
+    {
+        if (IsBusy(rc)) return InUse();
+        return QStringLiteral("The score file %1 cannot be read (%2).")
+            .arg(QDir::toNativeSeparators(path), ErrorText());
+    }
+
+    // Before a write: takes the lock of a transaction started at its first
+    // write. False when the lock cannot be had (now or at an earlier write).
+    bool TakeFirstWriteLock()
+    {
+        if (firstWriteLock == FirstWriteLock::Waiting)
+            firstWriteLock =
+                sqlite::Exec(db, "BEGIN IMMEDIATE") == SQLITE_OK ? FirstWriteLock::Held : FirstWriteLock::Failed;
+        return firstWriteLock != FirstWriteLock::Failed;
     }
 
     bool EnsureOpen();
     bool CheckContent(bool& fresh);
     bool CreateSchema();
 
-    std::optional<std::int64_t> FindKey(const QStringList& names, bool create, QStringList& storedNames);
+    // nullopt when the key is absent (and not to be created) or on failure;
+    // `error` is then SQLITE_DONE for an absent key, else the failure.
+    std::optional<std::int64_t> FindKey(const QStringList& names, bool create, QStringList& storedNames,
+                                        int* error = nullptr);
     // The current key's value, or nullopt when missing; throws on failure.
     std::optional<Value> Lookup(const QString& name);
     void Write(const QString& name, std::uint32_t type, const QByteArray& data);
@@ -147,18 +169,19 @@ bool TRegistry::Impl::EnsureOpen()
 {
     if (state == State::Ready) return true;
     if (state == State::Failed) return false;
+    if (path.isEmpty())
+        return Fail(QStringLiteral("There is no home folder to keep the scores in (HOME and XDG_CONFIG_HOME name "
+                                   "none); nothing will be saved."));
 
     const QFileInfo file(path);
     const bool exists = file.exists();
     const QString folder = file.absolutePath();
-    bool folderMade = false;
+    QStringList foldersMade;
     if (!exists) {
-        std::error_code error;
-        folderMade = std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), error);
-        if (error || !QFileInfo(folder).isDir())
+        QString why;
+        if (!store_folder::MakeFolders(folder, foldersMade, why))
             return Fail(QStringLiteral("The score folder %1 cannot be created (%2); nothing will be saved.")
-                            .arg(QDir::toNativeSeparators(folder),
-                                 QString::fromLocal8Bit(error ? error.message() : "not a folder")));
+                            .arg(QDir::toNativeSeparators(folder), why));
     }
 
     // Never SQLITE_OPEN_CREATE on a file that is there: nothing may replace it.
@@ -182,10 +205,10 @@ bool TRegistry::Impl::EnsureOpen()
         return Unreadable(ErrorText());
     }
     if (fresh && !readOnly && !CreateSchema()) return false;
-    if (folderMade) {
-        SyncFolder(folder);
-        SyncFolder(QFileInfo(folder).absolutePath());
-    }
+    // Each new folder's entry, and the file's in the last one.
+    for (const QString& made : std::as_const(foldersMade))
+        store_folder::SyncFolder(QFileInfo(made).absolutePath());
+    if (!exists) store_folder::SyncFolder(folder);
 
     state = State::Ready;
     problem.clear();
@@ -214,7 +237,7 @@ bool TRegistry::Impl::CheckContent(bool& fresh)
     if (version > registry_schema::kVersion)
         return Unreadable(QStringLiteral("it was written by a newer version of the game"));
 
-    sqlite::Statement check(db, "PRAGMA quick_check");
+    sqlite::Statement check(db, "PRAGMA integrity_check(1)");
     rc = check.Step();
     if (rc != SQLITE_ROW) return IsBusy(rc) ? Busy() : Unreadable(ErrorText());
     const QString verdict = check.ColumnText(0);
@@ -242,7 +265,8 @@ bool TRegistry::Impl::CreateSchema()
     return IsBusy(rc) ? Busy() : Unreadable(why);
 }
 
-std::optional<std::int64_t> TRegistry::Impl::FindKey(const QStringList& names, bool create, QStringList& storedNames)
+std::optional<std::int64_t> TRegistry::Impl::FindKey(const QStringList& names, bool create, QStringList& storedNames,
+                                                     int* error)
 {
     std::int64_t parent = 0;
     storedNames.clear();
@@ -257,13 +281,19 @@ std::optional<std::int64_t> TRegistry::Impl::FindKey(const QStringList& names, b
             storedNames.append(find.ColumnText(1));
             continue;
         }
-        if (rc != SQLITE_DONE || !create) return std::nullopt;
+        if (rc != SQLITE_DONE || !create) {
+            if (error) *error = rc;
+            return std::nullopt;
+        }
         sqlite::Statement insert(db, "INSERT INTO keys (root, parent, name, fold) VALUES (?1, ?2, ?3, ?4)");
         insert.Bind(1, std::int64_t(root));
         insert.Bind(2, parent);
         insert.Bind(3, name);
         insert.Bind(4, Fold(name));
-        if (insert.Step() != SQLITE_DONE) return std::nullopt;
+        if (const int inserted = insert.Step(); inserted != SQLITE_DONE) {
+            if (error) *error = inserted;
+            return std::nullopt;
+        }
         parent = sqlite3_last_insert_rowid(db);
         storedNames.append(name);
     }
@@ -288,7 +318,8 @@ std::optional<TRegistry::Value> TRegistry::Impl::Lookup(const QString& name)
 
 void TRegistry::Impl::Write(const QString& name, std::uint32_t type, const QByteArray& data)
 {
-    if (currentKey == 0 || !EnsureOpen()) throw ERegistryException(FailedToSet(name));
+    if (currentKey == 0 || !EnsureOpen() || !TakeFirstWriteLock()) throw ERegistryException(FailedToSet(name));
+    if (firstWriteLock == FirstWriteLock::Held && firstValue.isEmpty()) firstValue = name;
     // A replaced value keeps its place in the order and its first spelling.
     sqlite::Statement write(db, "INSERT INTO key_values (key_id, name, fold, type, data) VALUES (?1, ?2, ?3, ?4, ?5) "
                                 "ON CONFLICT (key_id, fold) DO UPDATE SET type = excluded.type, data = excluded.data");
@@ -309,9 +340,7 @@ bool TRegistry::Impl::KeyIsGone(std::int64_t key)
 
 QString TRegistry::DefaultDatabasePath()
 {
-    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (config.isEmpty()) config = qEnvironmentVariable("HOME") + QStringLiteral("/.config");
-    return config + QStringLiteral("/pelloway/registry.db");
+    return store_folder::DefaultDatabasePath();
 }
 
 TRegistry::TRegistry(const QString& databasePath) : impl_(std::make_unique<Impl>())
@@ -345,6 +374,9 @@ bool TRegistry::OpenKey(const QString& path, bool canCreate)
         impl_->currentPath = stored.join(QLatin1Char('\\'));
         return true;
     }
+    // Making a key is a write: it takes the lock of a transaction that waits
+    // for its first write.
+    if (!impl_->TakeFirstWriteLock()) return false;
     // Inside a caller's transaction the keys become part of it.
     const bool ownTransaction = sqlite3_get_autocommit(db) != 0;
     if (ownTransaction && sqlite::Exec(db, "BEGIN IMMEDIATE") != SQLITE_OK) return false;
@@ -354,6 +386,27 @@ bool TRegistry::OpenKey(const QString& path, bool canCreate)
         if (!key) sqlite::Exec(db, "ROLLBACK");
     }
     if (!key) return false;
+    impl_->currentKey = *key;
+    impl_->currentPath = stored.join(QLatin1Char('\\'));
+    return true;
+}
+
+bool TRegistry::OpenExistingKey(const QString& path)
+{
+    const QStringList names = SplitPath(path);
+    if (names.isEmpty()) return false;
+    if (!impl_->EnsureOpen()) {
+        // No file yet, or no place for one: there is no key either.
+        if (impl_->path.isEmpty() || !QFileInfo::exists(impl_->path)) return false;
+        throw ERegistryException(impl_->problem);
+    }
+    QStringList stored;
+    int error = SQLITE_OK;
+    const auto key = impl_->FindKey(names, false, stored, &error);
+    if (!key) {
+        if (error == SQLITE_DONE) return false;
+        throw ERegistryException(impl_->ReadFailure(error));
+    }
     impl_->currentKey = *key;
     impl_->currentPath = stored.join(QLatin1Char('\\'));
     return true;
@@ -424,7 +477,8 @@ void TRegistry::WriteValue(const QString& name, std::uint32_t type, const QByteA
 bool TRegistry::DeleteValue(const QString& name)
 {
     const QString failed = QStringLiteral("Failed to delete '%1'").arg(name);
-    if (impl_->currentKey == 0 || !impl_->EnsureOpen()) throw ERegistryException(failed);
+    if (impl_->currentKey == 0 || !impl_->EnsureOpen() || !impl_->TakeFirstWriteLock())
+        throw ERegistryException(failed);
     sqlite::Statement remove(impl_->db, "DELETE FROM key_values WHERE key_id = ?1 AND fold = ?2");
     remove.Bind(1, impl_->currentKey);
     remove.Bind(2, Fold(name));
@@ -451,9 +505,15 @@ bool TRegistry::ValueExists(const QString& name)
     return impl_->Lookup(name).has_value();
 }
 
-TRegistry::Transaction::Transaction(TRegistry& registry) : registry_(registry)
+TRegistry::Transaction::Transaction(TRegistry& registry, Start start) : registry_(registry), start_(start)
 {
     Impl& impl = *registry_.impl_;
+    if (start == Start::AtFirstWrite) {
+        impl.firstWriteLock = Impl::FirstWriteLock::Waiting;
+        impl.firstValue.clear();
+        open_ = true;
+        return;
+    }
     if (!impl.EnsureOpen() || sqlite::Exec(impl.db, "BEGIN IMMEDIATE") != SQLITE_OK)
         throw ERegistryException(QStringLiteral("Failed to start a transaction on '%1'").arg(impl.path));
     open_ = true;
@@ -463,6 +523,9 @@ TRegistry::Transaction::~Transaction()
 {
     if (!open_) return;
     Impl& impl = *registry_.impl_;
+    const bool locked = start_ == Start::Now || impl.firstWriteLock == Impl::FirstWriteLock::Held;
+    impl.firstWriteLock = Impl::FirstWriteLock::None;
+    if (!locked || !impl.db) return;
     // SQLite may have rolled back already after an I/O error; that is fine.
     if (sqlite3_get_autocommit(impl.db) == 0) sqlite::Exec(impl.db, "ROLLBACK");
     // A key made inside the transaction is gone now. Only a lookup that
@@ -474,8 +537,18 @@ TRegistry::Transaction::~Transaction()
 void TRegistry::Transaction::Commit()
 {
     Impl& impl = *registry_.impl_;
-    if (!open_ || sqlite::Exec(impl.db, "COMMIT") != SQLITE_OK)
-        throw ERegistryException(QStringLiteral("Failed to commit the transaction on '%1'").arg(impl.path));
+    const QString failed = QStringLiteral("Failed to commit the transaction on '%1'").arg(impl.path);
+    if (!open_) throw ERegistryException(failed);
+    const bool firstWrite = start_ == Start::AtFirstWrite;
+    if (firstWrite && impl.firstWriteLock != Impl::FirstWriteLock::Held) {
+        // Nothing was written, so there is nothing to store.
+        impl.firstWriteLock = Impl::FirstWriteLock::None;
+        open_ = false;
+        return;
+    }
+    if (sqlite::Exec(impl.db, "COMMIT") != SQLITE_OK)
+        throw ERegistryException(firstWrite && !impl.firstValue.isEmpty() ? FailedToSet(impl.firstValue) : failed);
+    impl.firstWriteLock = Impl::FirstWriteLock::None;
     open_ = false;
 }
 

@@ -48,10 +48,17 @@ public:
 class TRegistry {
 public:
     // How long an operation waits for another process's lock before failing.
-    static constexpr int kDefaultBusyTimeoutMs = 3000;
+    // Another copy of the game holds it for a few milliseconds per save; a
+    // longer hold is some other program or a stalled disk, and the window
+    // would freeze silently while waiting, so an operation gives up after a
+    // second and the player is told.
+    static constexpr int kDefaultBusyTimeoutMs = 1000;
 
-    // The database file the game uses: $XDG_CONFIG_HOME/pelloway/registry.db
-    // ($HOME/.config when XDG_CONFIG_HOME is unset or empty).
+    // The database file the game uses: $XDG_CONFIG_HOME/pelloway/registry.db,
+    // or $HOME/.config/pelloway/registry.db when XDG_CONFIG_HOME is unset or
+    // not an absolute path. Empty when neither gives a usable place (no
+    // absolute XDG_CONFIG_HOME and no HOME that is an existing folder): the
+    // registry then stores nothing and creates nothing.
     static QString DefaultDatabasePath();
 
     explicit TRegistry(const QString& databasePath = DefaultDatabasePath());
@@ -70,6 +77,12 @@ public:
     // nothing changes otherwise. With canCreate: creates every missing key on
     // the path and opens the last; false only when that failed.
     bool OpenKey(const QString& path, bool canCreate);
+    // Opens a key without creating it, telling a key that is really absent
+    // (false) from a store that cannot say: a store that is locked past the
+    // wait, damaged, unreadable or not this registry's throws
+    // ERegistryException with the reason in plain words, and nothing changes.
+    // A store with no file yet (or no place for one) has no keys: false.
+    bool OpenExistingKey(const QString& path);
     // Afterwards no key is current. Also the case for a new object.
     void CloseKey();
     bool HasCurrentKey() const;
@@ -114,11 +127,22 @@ public:
 
     // Groups several writes into one atomic, durable change: either all of
     // them are stored or none. Holds the database's write lock while alive.
-    // The constructor throws "Failed to start a transaction on '<file>'" and
-    // Commit() "Failed to commit the transaction on '<file>'". Not nested.
+    // Not nested.
+    //
+    // Start::Now takes the lock at once: the constructor throws "Failed to
+    // start a transaction on '<file>'" and Commit() "Failed to commit the
+    // transaction on '<file>'".
+    // Start::AtFirstWrite leaves the lock to the first write (a value, or a
+    // key that OpenKey creates), so a store that is locked or read-only fails
+    // that write with its own message, as a lone write would; once that has
+    // failed, the later writes fail at once instead of waiting again. Its
+    // Commit() throws the first value's "Failed to set data for '<name>'",
+    // since none of the writes was stored; with nothing written it does
+    // nothing.
     class Transaction {
     public:
-        explicit Transaction(TRegistry& registry);
+        enum class Start { Now, AtFirstWrite };
+        explicit Transaction(TRegistry& registry, Start start = Start::Now);
         ~Transaction(); // rolls back unless committed
         void Commit();
         Transaction(const Transaction&) = delete;
@@ -126,6 +150,7 @@ public:
 
     private:
         TRegistry& registry_;
+        Start start_;
         bool open_ = false;
     };
 

@@ -3,6 +3,25 @@
 #include "registry.h"
 
 namespace store {
+namespace {
+
+// Runs the writes of one command as one transaction, so that a crash leaves
+// all of them or none. A failure ends the command at that point as it would
+// have ended a run of single writes: what was written before it is stored,
+// and the failure goes on (or the commit's own failure, if that fails too).
+void WriteAsOneChange(TRegistry& registry, const std::function<void()>& writes)
+{
+    TRegistry::Transaction change(registry, TRegistry::Transaction::Start::AtFirstWrite);
+    try {
+        writes();
+    } catch (...) {
+        change.Commit();
+        throw;
+    }
+    change.Commit();
+}
+
+} // namespace
 
 const QString ScoreStore::kApplicationKey = QStringLiteral(".Default\\Software\\Ombrel\\Pelloway");
 const QString ScoreStore::kParentKey = QStringLiteral(".Default\\Software\\Ombrel");
@@ -20,11 +39,14 @@ QString ScoreStore::ScoreName(int place)
 
 bool ScoreStore::OpenApplicationKey()
 {
-    return registry_.OpenKey(kApplicationKey, false);
+    return registry_.OpenExistingKey(kApplicationKey);
 }
 
 void ScoreStore::CreateApplicationKeyWithDefaults()
 {
+    // All or nothing: a key with only some of its values would fail every
+    // later start, since an existing key is never repaired.
+    TRegistry::Transaction change(registry_, TRegistry::Transaction::Start::AtFirstWrite);
     // The results of the two opens are not looked at: a key that cannot be
     // made shows up as the failure of the first write.
     registry_.OpenKey(kParentKey, true);
@@ -34,6 +56,7 @@ void ScoreStore::CreateApplicationKeyWithDefaults()
         registry_.WriteString(ScoreName(place), kEmptyEntry);
     for (int line = 1; line <= kPayLines; ++line)
         registry_.WriteInteger(PayName(line), kDefaultPays[std::size_t(line - 1)]);
+    change.Commit();
 }
 
 std::int32_t ScoreStore::ReadPay(int line)
@@ -44,6 +67,14 @@ std::int32_t ScoreStore::ReadPay(int line)
 void ScoreStore::WritePay(int line, std::int32_t pay)
 {
     registry_.WriteInteger(PayName(line), pay);
+}
+
+void ScoreStore::SavePays(const std::function<std::int32_t(int line)>& payOf)
+{
+    WriteAsOneChange(registry_, [&] {
+        for (int line = 1; line <= kPayLines; ++line)
+            WritePay(line, payOf(line));
+    });
 }
 
 QString ScoreStore::ReadScore(int place)
@@ -63,8 +94,10 @@ void ScoreStore::MoveScoreDown(int place)
 
 void ScoreStore::ClearScores()
 {
-    for (int place = 1; place <= kPlaces; ++place)
-        WriteScore(place, kEmptyEntry);
+    WriteAsOneChange(registry_, [this] {
+        for (int place = 1; place <= kPlaces; ++place)
+            WriteScore(place, kEmptyEntry);
+    });
 }
 
 } // namespace store

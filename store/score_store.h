@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class TRegistry;
 
@@ -26,19 +27,28 @@ public:
 
     explicit ScoreStore(TRegistry& registry) : registry_(registry) {}
 
-    // Opens the application key without creating it.
+    // Opens the application key without creating it. False only when the
+    // key is really absent; a store that cannot be read (locked, damaged,
+    // unreadable) throws with the reason, so it is never taken for a first
+    // run.
     bool OpenApplicationKey();
     // The first run: creates the key and writes the ten default entries and
-    // then the nine default pays, in that order.
+    // then the nine default pays, in that order, as one change: a failure or
+    // a crash anywhere leaves no key, and the next start writes them again.
     void CreateApplicationKeyWithDefaults();
 
     std::int32_t ReadPay(int line);
     void WritePay(int line, std::int32_t pay);
+    // Writes Pay1 .. Pay9 as one change, each pay asked of `payOf` just
+    // before its write. A failure (of `payOf` or of a write) stops the save
+    // there: the pays before it are stored, and the failure goes on.
+    void SavePays(const std::function<std::int32_t(int line)>& payOf);
     QString ReadScore(int place);
     void WriteScore(int place, const QString& entry);
     // Copies the entry of `place` unchanged to place + 1.
     void MoveScoreDown(int place);
-    // Writes the empty entry to all ten places, best first.
+    // Writes the empty entry to all ten places, best first, as one change;
+    // a failing write stops there, and the places before it stay cleared.
     void ClearScores();
 
     static QString PayName(int line);

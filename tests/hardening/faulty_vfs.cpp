@@ -2,8 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
+
+#include <unistd.h>
 
 namespace hardening {
 namespace {
@@ -14,6 +18,12 @@ struct State {
     std::optional<int> budget;
     int writes = 0;
     int refused = 0;
+    std::optional<int> crashPoint;
+    int crashStatus = 77;
+    int points = 0;
+    int syncDelayMs = 0;
+    std::string syncEnding;
+    std::function<void(const char*)> onSync;
 };
 
 State& Shared()
@@ -25,8 +35,16 @@ State& Shared()
 // Our file, with the real VFS's file right behind it in the same block.
 struct File {
     sqlite3_file base;
+    const char* name;
     sqlite3_file* Real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
+
+// One more write point; the process ends here when it is the chosen one.
+void WritePoint()
+{
+    State& state = Shared();
+    if (++state.points == state.crashPoint) ::_exit(state.crashStatus);
+}
 
 File* Of(sqlite3_file* file)
 {
@@ -43,6 +61,7 @@ int Read(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset)
 }
 int Write(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset)
 {
+    WritePoint();
     State& state = Shared();
     if (state.budget && state.writes >= *state.budget) {
         ++state.refused;
@@ -53,10 +72,19 @@ int Write(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset)
 }
 int Truncate(sqlite3_file* f, sqlite3_int64 size)
 {
+    WritePoint();
     return Of(f)->Real()->pMethods->xTruncate(Of(f)->Real(), size);
 }
 int Sync(sqlite3_file* f, int flags)
 {
+    WritePoint();
+    State& state = Shared();
+    const std::string name = Of(f)->name ? Of(f)->name : "";
+    if (state.syncDelayMs > 0 && name.size() >= state.syncEnding.size() &&
+        name.compare(name.size() - state.syncEnding.size(), std::string::npos, state.syncEnding) == 0) {
+        if (state.onSync) state.onSync(name.c_str());
+        std::this_thread::sleep_for(std::chrono::milliseconds(state.syncDelayMs));
+    }
     return Of(f)->Real()->pMethods->xSync(Of(f)->Real(), flags);
 }
 int FileSize(sqlite3_file* f, sqlite3_int64* size)
@@ -117,6 +145,7 @@ int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int
     sqlite3_vfs* real = Shared().real;
     File* ours = Of(file);
     ours->base.pMethods = nullptr;
+    ours->name = name; // valid while the file is open
     const int rc = real->xOpen(real, name, ours->Real(), flags, outFlags);
     if (ours->Real()->pMethods) ours->base.pMethods = &kMethods;
     return rc;
@@ -126,6 +155,7 @@ int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int
 // their own pAppData).
 int Delete(sqlite3_vfs*, const char* name, int syncDir)
 {
+    WritePoint();
     return Shared().real->xDelete(Shared().real, name, syncDir);
 }
 int Access(sqlite3_vfs*, const char* name, int flags, int* out)
@@ -201,6 +231,10 @@ FaultyVfs::FaultyVfs()
     vfs.xCurrentTimeInt64 = CurrentTimeInt64;
     state.budget.reset();
     state.writes = state.refused = 0;
+    state.crashPoint.reset();
+    state.points = 0;
+    state.syncDelayMs = 0;
+    state.onSync = nullptr;
     sqlite3_vfs_register(&vfs, 1);
 }
 
@@ -226,6 +260,27 @@ int FaultyVfs::Writes() const
 int FaultyVfs::Refused() const
 {
     return Shared().refused;
+}
+
+void FaultyVfs::SetCrashPoint(std::optional<int> point, int status)
+{
+    State& state = Shared();
+    state.crashPoint = point;
+    state.crashStatus = status;
+    state.points = 0;
+}
+
+int FaultyVfs::WritePoints() const
+{
+    return Shared().points;
+}
+
+void FaultyVfs::SetSlowSync(int milliseconds, std::string ending, std::function<void(const char*)> onSync)
+{
+    State& state = Shared();
+    state.syncDelayMs = milliseconds;
+    state.syncEnding = std::move(ending);
+    state.onSync = std::move(onSync);
 }
 
 } // namespace hardening

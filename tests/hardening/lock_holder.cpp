@@ -1,14 +1,18 @@
 // Holds an exclusive lock on a store, as another program might: opens the
 // database, takes BEGIN EXCLUSIVE, prints "locked" and keeps the lock until
-// its standard input ends or gives a line. Exit status 0 when it could lock.
+// its standard input ends or gives a line, or for MILLISECONDS when given.
+// Exit status 0 when it could lock.
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <thread>
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: hardening_lock_holder STORE\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: hardening_lock_holder STORE [MILLISECONDS]\n");
         return 2;
     }
     sqlite3* db = nullptr;
@@ -20,8 +24,12 @@ int main(int argc, char** argv)
     }
     std::printf("locked\n");
     std::fflush(stdout);
-    char line[16];
-    (void)std::fgets(line, sizeof line, stdin);
+    if (argc == 3) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(argv[2])));
+    } else {
+        char line[16];
+        (void)std::fgets(line, sizeof line, stdin);
+    }
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     return 0;

@@ -12,6 +12,7 @@
 #include "payofftable.h"
 #include "registry.h"
 #include "score_entry.h"
+#include "score_store.h"
 #include "scores.h"
 #include "table_state.h"
 
@@ -259,6 +260,54 @@ TEST_F(RefusedWriteTest, aWriteRefusedAtAnyPointOfACashOutLosesNothing)
     // Some refusals came after the store itself was being written, so only
     // the journal kept what was there (and the next reader put it back).
     EXPECT_GT(hotJournals, 0);
+}
+
+// The Pay-Off Table's OK and Clear with their writes refused from each one
+// on: one transaction each, so the pays or the places are all old or all
+// new, and the box names the first value, of which nothing was saved.
+TEST_F(RefusedWriteTest, aWriteRefusedAtAnyPointOfPayOffOrClearLeavesAllOrNothing)
+{
+    StartWithScores();
+    for (const bool clear : {false, true}) {
+        int budget = 0;
+        for (;; ++budget) {
+            SCOPED_TRACE(testing::Message() << (clear ? "Clear" : "Pay-Off OK") << ", writes refused from write "
+                                            << budget + 1);
+            const hardening::StoredTable before = Stored();
+            errors.texts.clear();
+            vfs.SetWriteBudget(budget);
+            if (clear) {
+                ModalAnswerer answerer([](QWidget* modal, int) -> std::deque<ModalAnswerer::Step> {
+                    auto* yes = modal->findChild<QAbstractButton*>(QStringLiteral("Yes"));
+                    if (yes) return {[yes] { yes->click(); }};
+                    return {[modal] { modal->close(); }};
+                });
+                formScores->BitBtn2->click();
+                hardening::SettleEvents();
+            } else {
+                SavePays(100);
+            }
+            const int refused = vfs.Refused();
+            vfs.SetWriteBudget(std::nullopt);
+            const hardening::StoredTable after = Stored();
+            ASSERT_EQ(after.error, QString());
+            if (refused == 0) {
+                EXPECT_EQ(errors.texts, QStringList());
+                EXPECT_EQ(after.pays[8], clear ? before.pays[8] : 109);
+                EXPECT_EQ(after.entries[0], clear ? store::ScoreStore::kEmptyEntry : before.entries[0]);
+                break;
+            }
+            EXPECT_EQ(errors.texts, QStringList({clear ? QStringLiteral("Failed to set data for 'Score1'.")
+                                                       : QStringLiteral("Failed to set data for 'Pay1'.")}));
+            EXPECT_EQ(after.pays, before.pays);
+            EXPECT_EQ(after.entries, before.entries);
+            StopGame();
+            errors.texts.clear();
+            StartGame(StorePath());
+            ASSERT_EQ(errors.texts, QStringList());
+        }
+        EXPECT_GT(budget, 2);
+    }
 }
 
 // Fails: after a commit that failed while the store itself was being written

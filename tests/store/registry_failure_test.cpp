@@ -157,6 +157,74 @@ TEST_F(TempStoreTest, DamagedDataPageIsFoundByTheCheckOnOpen)
     EXPECT_EQ(ReadBytes(Path()), bytes);
 }
 
+// What the table's activation does with a store: open the key, and write
+// the defaults only when it is missing. Failures end it, as in the game.
+void Activate(TRegistry& registry)
+{
+    store::ScoreStore scores(registry);
+    try {
+        if (!scores.OpenApplicationKey()) scores.CreateApplicationKeyWithDefaults();
+    } catch (const ERegistryException&) {
+    }
+}
+
+// The page number of a table or index of a registry file.
+int RootPage(const QString& path, const char* name)
+{
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* query = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE name = ?1", -1, &query, nullptr);
+    sqlite3_bind_text(query, 1, name, -1, SQLITE_STATIC);
+    const int page = sqlite3_step(query) == SQLITE_ROW ? sqlite3_column_int(query, 0) : 0;
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    return page;
+}
+
+// One changed letter in the index of the key names: the table still holds
+// every key, but a lookup through the index misses "Pelloway". The check on
+// open finds it, and the file is never written.
+TEST_F(TempStoreTest, DamagedKeyIndexIsFoundAndTheFileIsLeftAlone)
+{
+    QByteArray bytes = MakeRegistryFile(Path());
+    const int page = RootPage(Path(), "sqlite_autoindex_keys_1");
+    ASSERT_GT(page, 1);
+    const qsizetype start = qsizetype(page - 1) * 4096;
+    const qsizetype at = bytes.indexOf("pelloway", start);
+    ASSERT_TRUE(at > start && at < start + 4096);
+    bytes[at] = 'q';
+    WriteBytes(Path(), bytes);
+
+    const auto registry = NewRegistry();
+    EXPECT_TRUE(registry->StoreProblem().startsWith(QStringLiteral("The score file %1 cannot be read (").arg(Path())))
+        << registry->StoreProblem().toStdString();
+    Activate(*registry);
+    EXPECT_EQ(ThrownMessage([&] { store::ScoreStore(*registry).OpenApplicationKey(); }), registry->StoreProblem());
+    EXPECT_EQ(ReadBytes(Path()), bytes);
+}
+
+// One bit flipped anywhere in a store: whatever it spoils, the activation
+// writes nothing to a file that holds the key.
+TEST_F(TempStoreTest, ABitFlippedAnywhereNeverLetsTheActivationWrite)
+{
+    const QByteArray whole = MakeRegistryFile(Path());
+    QRandomGenerator generator(20261222);
+    for (int round = 0; round < 240; ++round) {
+        QByteArray bytes = whole;
+        const quint32 bit = generator.bounded(quint32(bytes.size() * 8));
+        bytes[qsizetype(bit / 8)] = char(bytes[qsizetype(bit / 8)] ^ (1 << (bit % 8)));
+        SCOPED_TRACE(testing::Message() << "bit " << bit % 8 << " of byte " << bit / 8);
+        const QString path = Path(QStringLiteral("flip%1.db").arg(round));
+        WriteBytes(path, bytes);
+        {
+            const auto registry = NewRegistry(path);
+            Activate(*registry);
+        }
+        ASSERT_EQ(ReadBytes(path), bytes);
+    }
+}
+
 TEST_F(TempStoreTest, EmptyFileBecomesTheStore)
 {
     WriteBytes(Path(), {});
@@ -237,6 +305,12 @@ protected:
         return registry;
     }
 
+    QString InUse() const
+    {
+        return QStringLiteral("The score file %1 is in use by another program (database is locked); try again later.")
+            .arg(Path());
+    }
+
     static constexpr int kShortWaitMs = 100;
     sqlite3* locker_ = nullptr;
 };
@@ -281,6 +355,7 @@ TEST_F(LockedStoreTest, OperationsFailCleanlyAndWorkAgainOnceTheLockIsGone)
     EXPECT_EQ(ThrownMessage([&] { TRegistry::Transaction transaction(*registry); }),
               QStringLiteral("Failed to start a transaction on '%1'").arg(Path()));
     EXPECT_FALSE(registry->OpenKey(store::ScoreStore::kParentKey, false));
+    EXPECT_EQ(ThrownMessage([&] { registry->OpenExistingKey(store::ScoreStore::kParentKey); }), InUse());
     EXPECT_FALSE(registry->OpenKey(QStringLiteral("Software\\New"), true));
     EXPECT_EQ(registry->CurrentPath(), store::ScoreStore::kApplicationKey);
 
@@ -289,13 +364,36 @@ TEST_F(LockedStoreTest, OperationsFailCleanlyAndWorkAgainOnceTheLockIsGone)
     EXPECT_EQ(scores.ReadScore(1), QStringLiteral("Bo {{9}}"));
 }
 
+// Each command's writes are one transaction whose lock is taken by its first
+// write, so a lock fails that write with the usual message, waits once, and
+// leaves the store as it was.
+TEST_F(LockedStoreTest, CommandsUnderALockFailAtTheirFirstWriteAndWriteNothing)
+{
+    const auto registry = ShortWaitRegistry();
+    store::ScoreStore scores(*registry);
+    ASSERT_TRUE(scores.OpenApplicationKey());
+    scores.WriteScore(1, QStringLiteral("Bo {{9}}"));
+    const QByteArray before = ReadBytes(Path());
+    Lock();
+    EXPECT_EQ(ThrownMessage([&] { scores.SavePays([](int line) { return line * 10; }); }),
+              QStringLiteral("Failed to set data for 'Pay1'"));
+    EXPECT_EQ(ThrownMessage([&] { scores.ClearScores(); }), QStringLiteral("Failed to set data for 'Score1'"));
+    EXPECT_EQ(ThrownMessage([&] { scores.CreateApplicationKeyWithDefaults(); }),
+              QStringLiteral("Failed to set data for 'Score1'"));
+    Unlock();
+    EXPECT_EQ(ReadBytes(Path()), before);
+    ASSERT_TRUE(scores.OpenApplicationKey()); // the first run's opens closed it
+    EXPECT_EQ(scores.ReadScore(1), QStringLiteral("Bo {{9}}"));
+    EXPECT_EQ(scores.ReadPay(1), 1);
+}
+
 TEST_F(LockedStoreTest, FirstOpenUnderALockIsRetriedLater)
 {
     Lock();
     const auto registry = ShortWaitRegistry();
-    EXPECT_TRUE(registry->StoreProblem().contains(QStringLiteral("is in use by another program")))
-        << registry->StoreProblem().toStdString();
+    EXPECT_EQ(registry->StoreProblem(), InUse());
     EXPECT_FALSE(registry->OpenKey(store::ScoreStore::kApplicationKey, false));
+    EXPECT_EQ(ThrownMessage([&] { store::ScoreStore(*registry).OpenApplicationKey(); }), InUse());
 
     Unlock();
     EXPECT_EQ(registry->StoreProblem(), QString());

@@ -33,22 +33,44 @@ protected:
     std::unique_ptr<TRegistry> registry_;
 };
 
-TEST(RegistryPathTest, DefaultPathFollowsXdgConfigHomeThenHome)
+struct PathCase {
+    const char* label;
+    std::optional<const char*> home;   // "@" stands for an existing folder
+    std::optional<const char*> config; // XDG_CONFIG_HOME, "@" likewise
+    const char* expected;              // below "@"; "" for no store at all
+};
+
+class RegistryPathTest : public TempStoreTest, public ::testing::WithParamInterface<PathCase> {};
+
+// XDG base-directory rules: only an absolute XDG_CONFIG_HOME counts, then a
+// home that is an existing folder; without either there is no store.
+TEST_P(RegistryPathTest, DefaultPathFollowsTheXdgRules)
 {
-    const ScopedEnvironment home("HOME", QByteArray("/home/player"));
-    {
-        const ScopedEnvironment xdg("XDG_CONFIG_HOME", QByteArray("/elsewhere/config"));
-        EXPECT_EQ(TRegistry::DefaultDatabasePath(), QStringLiteral("/elsewhere/config/pelloway/registry.db"));
-    }
-    {
-        const ScopedEnvironment xdg("XDG_CONFIG_HOME", QByteArray());
-        EXPECT_EQ(TRegistry::DefaultDatabasePath(), QStringLiteral("/home/player/.config/pelloway/registry.db"));
-    }
-    {
-        const ScopedEnvironment xdg("XDG_CONFIG_HOME", std::nullopt);
-        EXPECT_EQ(TRegistry::DefaultDatabasePath(), QStringLiteral("/home/player/.config/pelloway/registry.db"));
-    }
+    const PathCase& c = GetParam();
+    const QString existing = dir_.path();
+    auto value = [&](std::optional<const char*> v) -> std::optional<QByteArray> {
+        if (!v) return std::nullopt;
+        return QString::fromUtf8(*v).replace(QLatin1Char('@'), existing).toUtf8();
+    };
+    const ScopedEnvironment home("HOME", value(c.home));
+    const ScopedEnvironment xdg("XDG_CONFIG_HOME", value(c.config));
+    const QString expected = QString::fromUtf8(c.expected);
+    EXPECT_EQ(TRegistry::DefaultDatabasePath(), expected.isEmpty() ? QString() : existing + expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, RegistryPathTest,
+    ::testing::Values(PathCase{"absoluteConfig", "@", "@/elsewhere/config", "/elsewhere/config/pelloway/registry.db"},
+                      PathCase{"absoluteConfigWithoutHome", std::nullopt, "@/cfg/", "/cfg/pelloway/registry.db"},
+                      PathCase{"emptyConfig", "@", "", "/.config/pelloway/registry.db"},
+                      PathCase{"unsetConfig", "@", std::nullopt, "/.config/pelloway/registry.db"},
+                      PathCase{"relativeConfigIsIgnored", "@", "rel/config", "/.config/pelloway/registry.db"},
+                      PathCase{"nothingSet", std::nullopt, std::nullopt, ""},
+                      PathCase{"emptyHome", "", std::nullopt, ""},
+                      PathCase{"relativeHome", "home/player", "", ""},
+                      PathCase{"homeThatIsNotThere", "@/gone", std::nullopt, ""},
+                      PathCase{"relativeConfigWithoutHome", std::nullopt, "config", ""}),
+    [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
 TEST_F(TempStoreTest, FolderAndFileAreMadeAtFirstUseNotByTheConstructor)
 {
@@ -62,6 +84,13 @@ TEST_F(TempStoreTest, FolderAndFileAreMadeAtFirstUseNotByTheConstructor)
     EXPECT_FALSE(registry.OpenKey(QStringLiteral("Software"), false));
     EXPECT_TRUE(QFileInfo::exists(path));
     EXPECT_EQ(registry.StoreProblem(), QString());
+    // Both folders made are the owner's alone.
+    for (const char* folder : {"config", "config/pelloway"})
+        EXPECT_EQ(QFileInfo(dir_.filePath(QString::fromLatin1(folder))).permissions() &
+                      (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                       QFile::WriteOther | QFile::ExeOther),
+                  QFile::Permissions())
+            << folder;
 }
 
 struct OpenCase {

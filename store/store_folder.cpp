@@ -1,0 +1,62 @@
+// Where the store lives, and making its folder.
+#include "store_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace store_folder {
+
+QString DefaultDatabasePath()
+{
+    // An empty or relative XDG_CONFIG_HOME is ignored, as the XDG
+    // base-directory rules say.
+    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!QDir::isAbsolutePath(config)) {
+        // Only a home that is there: nothing is made outside one.
+        const QString home = qEnvironmentVariable("HOME");
+        if (!QDir::isAbsolutePath(home) || !QFileInfo(home).isDir()) return {};
+        config = home + QStringLiteral("/.config");
+    }
+    return QDir::cleanPath(config) + QStringLiteral("/pelloway/registry.db");
+}
+
+void SyncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool MakeFolders(const QString& folder, QStringList& made, QString& why)
+{
+    QStringList missing;
+    for (QString f = folder; !QFileInfo::exists(f);) {
+        missing.prepend(f);
+        const QString parent = QFileInfo(f).absolutePath();
+        if (parent == f) break;
+        f = parent;
+    }
+    for (const QString& f : std::as_const(missing)) {
+        if (::mkdir(QFile::encodeName(f).constData(), 0700) != 0 && errno != EEXIST) {
+            why = QString::fromLocal8Bit(std::strerror(errno));
+            return false;
+        }
+        made.append(f);
+    }
+    if (!QFileInfo(folder).isDir()) {
+        why = QStringLiteral("not a folder");
+        return false;
+    }
+    return true;
+}
+
+} // namespace store_folder

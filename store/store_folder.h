@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Where the registry's database file lives, and making its folder.
+namespace store_folder {
+
+// $XDG_CONFIG_HOME/pelloway/registry.db, or $HOME/.config/pelloway/registry.db
+// when XDG_CONFIG_HOME is unset or not absolute; empty without a usable home.
+QString DefaultDatabasePath();
+
+// Makes `folder` and its missing parents, each open to its owner only (0700,
+// as the XDG base-directory rules ask). `made` lists the folders made, top
+// first; `why` says what failed.
+bool MakeFolders(const QString& folder, QStringList& made, QString& why);
+
+// Makes a new folder entry survive a power loss.
+void SyncFolder(const QString& folder);
+
+} // namespace store_folder

@@ -1,0 +1,352 @@
+// The store held by another program, shared by two copies of the game with
+// a slow disk, and the game ended at every write point of its commands. The
+// stored table never takes the defaults for a lock, and a crash leaves each
+// command all done or not done.
+#include "game_fixture.h"
+#include "qt_printers.h"
+#include "table_invariants.h"
+
+#include "payofftable.h"
+#include "registry.h"
+#include "score_entry.h"
+#include "score_store.h"
+#include "scores.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <memory>
+
+#ifndef LOCK_HOLDER
+#error "LOCK_HOLDER must name the lock holder program"
+#endif
+#ifndef STORE_DRIVER
+#error "STORE_DRIVER must name the store driver program"
+#endif
+
+namespace {
+
+using hardening::StoredTable;
+
+const std::array<std::int32_t, 9> kDefaultPays = {1, 2, 3, 5, 8, 11, 50, 100, 200};
+
+std::array<QString, 10> Entries(const QStringList& best)
+{
+    std::array<QString, 10> entries;
+    entries.fill(store::ScoreStore::kEmptyEntry);
+    for (int i = 0; i < best.size(); ++i)
+        entries[std::size_t(i)] = best[i];
+    return entries;
+}
+
+// A copy of the game in a process of its own, driven line by line.
+class Driver {
+public:
+    explicit Driver(const QString& store)
+    {
+        process_.setProgram(QStringLiteral(STORE_DRIVER));
+        process_.setArguments({store});
+        process_.setProcessChannelMode(QProcess::SeparateChannels);
+        process_.start();
+        EXPECT_TRUE(process_.waitForStarted(10000));
+    }
+    ~Driver()
+    {
+        if (process_.state() == QProcess::NotRunning) return;
+        process_.closeWriteChannel();
+        if (!process_.waitForFinished(30000)) process_.kill();
+        process_.waitForFinished(5000);
+    }
+    Driver(const Driver&) = delete;
+    Driver& operator=(const Driver&) = delete;
+
+    void Send(const QString& command) { process_.write((command + u'\n').toUtf8()); }
+    // The next line of output ("" when the driver ended first).
+    QString Line(int timeoutMs = 60000)
+    {
+        while (!process_.canReadLine())
+            if (!process_.waitForReadyRead(timeoutMs)) return {};
+        return QString::fromUtf8(process_.readLine()).trimmed();
+    }
+    // The command's answer: "ok" or "error ..."; other lines are skipped.
+    QString Run(const QString& command)
+    {
+        Send(command);
+        return Answer();
+    }
+    QString Answer()
+    {
+        for (QString line = Line(); !line.isNull(); line = Line())
+            if (line == QLatin1String("ok") || line.startsWith(QLatin1String("error"))) return line;
+        return QStringLiteral("(ended)");
+    }
+    // Sends the commands and "quit", and waits for the end: the exit status.
+    int Finish(const QStringList& commands)
+    {
+        for (const QString& command : commands)
+            Send(command);
+        Send(QStringLiteral("quit"));
+        process_.closeWriteChannel();
+        EXPECT_TRUE(process_.waitForFinished(60000));
+        output_ = QString::fromUtf8(process_.readAllStandardOutput());
+        return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
+    }
+    QString Output() const { return output_; }
+
+private:
+    QProcess process_;
+    QString output_;
+};
+
+class StoreContentionTest : public hardening::GameTest {
+protected:
+    QString Store() const { return RegistryPath(); }
+    StoredTable Stored() const { return hardening::ReadStore(Store()); }
+
+    // A store with two high scores and the default pays, made by the game.
+    void MakeSeedStore(const QString& path)
+    {
+        Driver seed(path);
+        EXPECT_EQ(seed.Finish(
+                      {QStringLiteral("start"), QStringLiteral("cashout Ann 900"), QStringLiteral("cashout Bob 800")}),
+                  0);
+        EXPECT_EQ(seed.Output(), QStringLiteral("ok\nok\nok\n"));
+    }
+};
+
+// ---- another program's lock, held for longer than the game waits ----
+
+struct LockCase {
+    const char* label;
+    int holdMs;     // how long the other program keeps its exclusive lock
+    bool atStartUp; // the first activation, or one after a cash-out
+    bool outwaited; // whether the game waits that long (up to a second)
+};
+
+class LockDurationTest : public StoreContentionTest, public ::testing::WithParamInterface<LockCase> {};
+
+// Whatever the lock's length, the stored table keeps its scores and pays:
+// the activation either loads them or says that the store is in use, and the
+// next activation after the lock loads them.
+TEST_P(LockDurationTest, anActivationUnderALockNeverWritesTheDefaults)
+{
+    const LockCase& c = GetParam();
+    StartGame(Store());
+    table->Registry->OpenKey(store::ScoreStore::kApplicationKey, false);
+    store::ScoreStore(*table->Registry).WriteScore(1, QStringLiteral("Keeper {{2500}}"));
+    store::ScoreStore(*table->Registry).WritePay(1, 7);
+    if (c.atStartUp) StopGame();
+    const StoredTable saved = Stored();
+    ASSERT_EQ(saved.error, QString());
+    errors.texts.clear();
+
+    QProcess locker;
+    locker.start(QStringLiteral(LOCK_HOLDER), {Store(), QString::number(c.holdMs)});
+    ASSERT_TRUE(locker.waitForStarted(10000));
+    ASSERT_TRUE(locker.waitForReadyRead(30000)) << locker.readAllStandardError().toStdString();
+    ASSERT_EQ(locker.readLine().trimmed(), QByteArray("locked"));
+    if (c.atStartUp) {
+        StartGame(Store());
+    } else {
+        formScores->Show(); // as a cash-out shows it; dismissing it activates the table
+        hardening::SettleEvents();
+        formScores->Hide();
+        hardening::SettleEvents();
+    }
+    const QStringList underLock = errors.texts;
+    ASSERT_TRUE(locker.state() == QProcess::NotRunning || locker.waitForFinished(30000));
+    EXPECT_EQ(locker.exitCode(), 0);
+
+    if (c.outwaited) {
+        EXPECT_EQ(underLock, QStringList());
+        EXPECT_EQ(ScoreDollars[1], 2500);
+    } else {
+        EXPECT_EQ(underLock, QStringList({QStringLiteral("The score file %1 is in use by another program (database "
+                                                         "is locked); try again later.")
+                                              .arg(Store())}));
+    }
+    const StoredTable after = Stored();
+    EXPECT_EQ(after.entries, saved.entries);
+    EXPECT_EQ(after.pays, saved.pays);
+
+    // Once the lock is gone, the next activation loads the stored table.
+    errors.texts.clear();
+    formScores->Show();
+    hardening::SettleEvents();
+    formScores->Hide();
+    hardening::SettleEvents();
+    EXPECT_EQ(errors.texts, QStringList());
+    EXPECT_EQ(formScores->Name(1)->text(), QStringLiteral("Keeper "));
+    EXPECT_EQ(ScoreDollars[1], 2500);
+    EXPECT_EQ(formPayOffTable->Pay(1)->text(), QStringLiteral("7"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holds, LockDurationTest,
+    ::testing::Values(LockCase{"shortAtStartUp", 300, true, true}, LockCase{"twoSecondsAtStartUp", 2000, true, false},
+                      LockCase{"fiveSecondsAtStartUp", 5000, true, false},
+                      LockCase{"eightSecondsAtStartUp", 8000, true, false}, LockCase{"shortLater", 300, false, true},
+                      LockCase{"twoSecondsLater", 2000, false, false}, LockCase{"fiveSecondsLater", 5000, false, false},
+                      LockCase{"eightSecondsLater", 8000, false, false}),
+    [](const auto& testInfo) { return std::string(testInfo.param.label); });
+
+// ---- the game ended at each write point of a command ----
+
+struct CrashCase {
+    const char* label;
+    bool seeded;         // the command runs on the seed store, after a start
+    const char* command; // the command ended at each of its write points
+};
+
+class CrashPointTest : public StoreContentionTest, public ::testing::WithParamInterface<CrashCase> {};
+
+// The first start, the Pay-Off Table's OK and Clear, each ended at every one
+// of its write points in turn (the last loop runs it whole): the pay table is
+// all old or all new, every place holds a whole entry of the old table or the
+// new one, and the next start is clean.
+TEST_P(CrashPointTest, aCrashAtAnyWritePointLeavesAllOrNothing)
+{
+    const CrashCase& c = GetParam();
+    const QString seedStore = dir.filePath(QStringLiteral("seed/registry.db"));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("seed"))));
+    StoredTable before;
+    if (c.seeded) {
+        MakeSeedStore(seedStore);
+        before = hardening::ReadStore(seedStore);
+        ASSERT_EQ(before.error, QString());
+    }
+    const std::array<std::int32_t, 9> newPays = {11, 12, 13, 14, 15, 16, 17, 18, 19};
+    const std::array<QString, 10> cleared = Entries({});
+    const QString command = QString::fromLatin1(c.command);
+
+    int point = 1;
+    for (;; ++point) {
+        SCOPED_TRACE(testing::Message() << c.command << " ended at write point " << point);
+        const QString folder = dir.filePath(QStringLiteral("run%1").arg(point));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString store = folder + QStringLiteral("/registry.db");
+        if (c.seeded) {
+            ASSERT_TRUE(QFile::copy(seedStore, store));
+        }
+        QStringList commands;
+        if (c.seeded) commands << QStringLiteral("start");
+        commands << QStringLiteral("crash-at %1").arg(point) << command << QStringLiteral("points");
+        Driver game(store);
+        const int status = game.Finish(commands);
+        ASSERT_TRUE(status == 0 || status == 77) << status << game.Output().toStdString();
+        const bool ended = status == 77;
+
+        const StoredTable after = hardening::ReadStore(store);
+        if (!c.seeded) {
+            // No key (the next start writes it) or the key with all nineteen.
+            if (!after.error.isEmpty()) {
+                ASSERT_TRUE(after.error.startsWith(QStringLiteral("the application key cannot be opened")))
+                    << after.error.toStdString();
+            } else {
+                ASSERT_EQ(after.entries, cleared);
+                ASSERT_EQ(after.pays, kDefaultPays);
+            }
+            Driver next(store);
+            ASSERT_EQ(next.Finish({QStringLiteral("start")}), 0);
+            ASSERT_TRUE(next.Output().startsWith(QStringLiteral("ok\n"))) << next.Output().toStdString();
+            const StoredTable restarted = hardening::ReadStore(store);
+            ASSERT_EQ(restarted.error, QString());
+            ASSERT_EQ(restarted.entries, cleared);
+            ASSERT_EQ(restarted.pays, kDefaultPays);
+        } else {
+            ASSERT_EQ(after.error, QString());
+            const bool pays = command.startsWith(QLatin1String("payoff"));
+            ASSERT_TRUE(after.pays == before.pays || (pays && after.pays == newPays));
+            ASSERT_TRUE(after.entries == before.entries || (!pays && after.entries == cleared));
+            if (!ended) {
+                ASSERT_EQ(pays ? after.pays : before.pays, pays ? newPays : before.pays);
+                ASSERT_EQ(after.entries, pays ? before.entries : cleared);
+            }
+        }
+        if (!ended) break;
+    }
+    EXPECT_GT(point, 3) << "the command wrote almost nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, CrashPointTest,
+                         ::testing::Values(CrashCase{"firstStart", false, "start"},
+                                           CrashCase{"payOffOk", true, "payoff 11 12 13 14 15 16 17 18 19"},
+                                           CrashCase{"clear", true, "clear"}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.label); });
+
+// ---- two copies of the game, one of them on a disk whose syncs are slow ----
+
+struct TwoCopiesCase {
+    const char* label;
+    bool dismissFirst; // what the other copy does during the slow save
+};
+
+class TwoCopiesTest : public StoreContentionTest, public ::testing::WithParamInterface<TwoCopiesCase> {};
+
+// Copy A saves a cash-out while its disk takes seconds to sync the store;
+// copy B dismisses its High Scores dialog (an activation) or cashes out in
+// the middle of it, and then does the other. B never takes the busy store
+// for a first run, and every cash-out either is stored or says it was not,
+// keeping its cash to be cashed out again.
+TEST_P(TwoCopiesTest, aSlowSaveInOneCopyLosesNoEntryOfTheOther)
+{
+    const TwoCopiesCase& c = GetParam();
+    MakeSeedStore(Store());
+    QStringList expected = {QStringLiteral("Ann {{900}}"), QStringLiteral("Bob {{800}}")};
+    Driver a(Store());
+    Driver b(Store());
+    ASSERT_EQ(a.Run(QStringLiteral("start")), QStringLiteral("ok"));
+    ASSERT_EQ(b.Run(QStringLiteral("start")), QStringLiteral("ok"));
+    ASSERT_EQ(b.Run(QStringLiteral("cashout Cy 500")), QStringLiteral("ok")); // B's scores are up
+    expected << QStringLiteral("Cy {{500}}");
+
+    // A's store sync takes longer than any wait for a lock.
+    ASSERT_EQ(a.Run(QStringLiteral("slow-sync 3500 registry.db")), QStringLiteral("ok"));
+    a.Send(QStringLiteral("cashout Dee 5000"));
+    for (QString line = a.Line(); !line.startsWith(QLatin1String("sync ")); line = a.Line())
+        ASSERT_FALSE(line.isNull() || line == QLatin1String("ok") || line.startsWith(QLatin1String("error")))
+            << line.toStdString();
+    // A is writing the store file now, holding its lock.
+    const QString inUse =
+        QStringLiteral("error The score file %1 is in use by another program (database is locked); try again later.")
+            .arg(Store());
+    const QString cashOutRefused = QStringLiteral("error Failed to start a transaction on '%1'.").arg(Store());
+    QStringList during;
+    if (c.dismissFirst) {
+        during << b.Run(QStringLiteral("dismiss"));
+        EXPECT_TRUE(during.last() == QLatin1String("ok") || during.last() == inUse) << during.last().toStdString();
+    } else {
+        during << b.Run(QStringLiteral("cashout Eve 4000"));
+        EXPECT_TRUE(during.last() == QLatin1String("ok") || during.last() == cashOutRefused)
+            << during.last().toStdString();
+    }
+    EXPECT_EQ(a.Answer(), QStringLiteral("ok"));
+    expected.prepend(QStringLiteral("Dee {{5000}}"));
+    const bool eveStored = !c.dismissFirst && during.last() == QLatin1String("ok");
+
+    // Then the other, after A's save; a refused cash-out is tried again.
+    if (c.dismissFirst) {
+        EXPECT_EQ(b.Run(QStringLiteral("cashout Eve 4000")), QStringLiteral("ok"));
+    } else {
+        if (!eveStored) {
+            EXPECT_EQ(b.Run(QStringLiteral("cashout Eve 4000")), QStringLiteral("ok"));
+        }
+        EXPECT_EQ(b.Run(QStringLiteral("dismiss")), QStringLiteral("ok"));
+    }
+    expected.insert(1, QStringLiteral("Eve {{4000}}"));
+    EXPECT_EQ(a.Finish({}), 0);
+    EXPECT_EQ(b.Finish({}), 0);
+
+    const StoredTable stored = Stored();
+    EXPECT_EQ(stored.error, QString());
+    EXPECT_EQ(stored.entries, Entries(expected));
+    EXPECT_EQ(stored.pays, kDefaultPays);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, TwoCopiesTest,
+                         ::testing::Values(TwoCopiesCase{"dismissThenCashOut", true},
+                                           TwoCopiesCase{"cashOutThenDismiss", false}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.label); });
+
+} // namespace
