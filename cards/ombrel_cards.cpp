@@ -62,11 +62,14 @@ void TOmbrelCards::RefreshPicture()
     } else if (cards::IsCardNumber(number_)) {
         LoadPicture(cards::FaceResourceName(number_));
     }
-    // The screen reader says what the player sees.
+    // The screen reader says what the player sees. Told only of a change:
+    // the layout sets a card's properties one by one.
+    QString name = accessibleName();
     if (side_ != sFront)
-        setAccessibleName(QStringLiteral("Card face down"));
+        name = QStringLiteral("Card face down");
     else if (cards::IsCardNumber(number_))
-        setAccessibleName(cards::CardDisplayName(number_));
+        name = cards::CardDisplayName(number_);
+    if (name != accessibleName()) setAccessibleName(name);
 }
 
 void TOmbrelCards::LoadPicture(const QString& name)
