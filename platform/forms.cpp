@@ -3,9 +3,9 @@
 #include "activation.h"
 #include "exceptions.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
-#include <QApplication>
 #include <QGuiApplication>
 #include <QIconEngine>
 #include <QPainter>

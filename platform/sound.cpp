@@ -53,8 +53,9 @@ std::unique_ptr<SoundOutput> LoadSoundOutput(const QStringList& paths)
         dlclose(module);
     }
     qWarning().noquote() << "pelloway: sounds are off, the sound module cannot be used:\n" +
-                                (failures.isEmpty() ? QString::fromLatin1(kSoundModuleName) + QStringLiteral(" not found")
-                                                    : failures.trimmed());
+                                (failures.isEmpty()
+                                     ? QString::fromLatin1(kSoundModuleName) + QStringLiteral(" not found")
+                                     : failures.trimmed());
     return std::make_unique<NoSoundOutput>();
 }
 
