@@ -9,6 +9,9 @@
 
 #include <dlfcn.h>
 
+#include <cstddef>
+#include <vector>
+
 namespace platform {
 namespace {
 
@@ -21,18 +24,37 @@ public:
     bool HasAudioOutput() const override { return false; }
 };
 
-// Beside the executable (where it is installed), then on the run path (the
-// build tree).
-QStringList ModulePaths()
+// The folders the dynamic linker searches for the program's own libraries:
+// its run path first (which the build sets to the build tree and installing
+// clears), then the usual ones. Asked of the linker rather than left to a bare
+// dlopen, which a sanitizer's wrapper would make search from its own library.
+QStringList LibrarySearchFolders()
 {
-    QStringList paths;
-    if (QCoreApplication::instance())
-        paths << QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(kSoundModuleName));
-    paths << QString::fromLatin1(kSoundModuleName);
-    return paths;
+    QStringList folders;
+    void* self = dlopen(nullptr, RTLD_NOW);
+    Dl_serinfo size;
+    if (!self || dlinfo(self, RTLD_DI_SERINFOSIZE, &size) != 0) return folders;
+    std::vector<std::max_align_t> buffer(size.dls_size / sizeof(std::max_align_t) + 1);
+    auto* info = reinterpret_cast<Dl_serinfo*>(buffer.data());
+    info->dls_size = size.dls_size;
+    info->dls_cnt = size.dls_cnt;
+    if (dlinfo(self, RTLD_DI_SERINFO, info) != 0) return folders;
+    for (unsigned i = 0; i < info->dls_cnt; ++i)
+        folders << QFile::decodeName(info->dls_serpath[i].dls_name);
+    return folders;
 }
 
 } // namespace
+
+QStringList SoundModulePaths()
+{
+    const QString name = QString::fromLatin1(kSoundModuleName);
+    QStringList paths;
+    if (QCoreApplication::instance()) paths << QDir(QCoreApplication::applicationDirPath()).filePath(name);
+    for (const QString& folder : LibrarySearchFolders())
+        paths << QDir(folder).filePath(name);
+    return paths;
+}
 
 std::unique_ptr<SoundOutput> LoadSoundOutput(const QStringList& paths)
 {
@@ -64,7 +86,7 @@ SoundOutput& Sound()
     if (installed) return *installed;
     // Loaded at the first use and kept to the end; the module is never
     // unloaded, so the output's code is still there when it is destroyed.
-    static const std::unique_ptr<SoundOutput> output = LoadSoundOutput(ModulePaths());
+    static const std::unique_ptr<SoundOutput> output = LoadSoundOutput(SoundModulePaths());
     return *output;
 }
 

@@ -11,10 +11,9 @@
 
 namespace {
 
-TEST(SoundModuleTest, theBuiltModuleGivesTheWavPlayer)
+TEST(SoundModuleTest, theGameFindsTheBuiltModuleAndItGivesTheWavPlayer)
 {
-    const std::unique_ptr<platform::SoundOutput> output =
-        platform::LoadSoundOutput({QString::fromLatin1(platform::kSoundModuleName)});
+    const std::unique_ptr<platform::SoundOutput> output = platform::LoadSoundOutput(platform::SoundModulePaths());
     ASSERT_NE(output, nullptr);
     EXPECT_NE(std::string(typeid(*output).name()).find("WavSoundPlayer"), std::string::npos) << typeid(*output).name();
 }
