@@ -6,6 +6,7 @@
 #include "probe.h"
 #include "report.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -231,49 +232,77 @@ Reply RunOnce(const Program& program, const ConfigFolder& config)
     return *reply;
 }
 
+// Each round's game figure over the baseline's of the same round.
+std::vector<double> RoundRatios(const std::vector<double>& game, const std::vector<double>& baseline)
+{
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < game.size() && i < baseline.size(); ++i)
+        if (baseline[i] > 0) ratios.push_back(game[i] / baseline[i]);
+    return ratios;
+}
+
+// "1.14× (1.09–1.19)": the median of the per-round ratios and its quartiles.
+std::string PairedRatio(const std::vector<double>& ratios)
+{
+    return bench::Format("%.2f×", bench::Median(ratios)) + " (" + bench::Format("%.2f", bench::Quantile(ratios, 0.25)) +
+           "–" + bench::Format("%.2f", bench::Quantile(ratios, 0.75)) + ")";
+}
+
 void StartupFigures(const Program& game, const Program& baseline, const fs::path& scratch, int runs)
 {
     // One discarded run of each fills the page cache and the font cache.
     for (const Program* program : {&game, &baseline})
         RunOnce(*program, ConfigFolder(scratch));
-    // Interleaved: the game's first start on a new store, the baseline, and
-    // the game's next start on the store the first one made.
-    StartupSamples newStore, existingStore, bare;
+    // Paired rounds, interleaved: the game's first start on a new store and
+    // a baseline, then the game's next start on the store the first one made
+    // and another baseline. Each game start is judged against the baseline
+    // started next to it, so a load that comes and goes moves both.
+    StartupSamples newStore, existingStore, bareAfterNew, bareAfterExisting;
     for (int run = 0; run < runs; ++run) {
         const ConfigFolder config(scratch);
         newStore.Add(RunOnce(game, config));
-        bare.Add(RunOnce(baseline, ConfigFolder(scratch)));
+        bareAfterNew.Add(RunOnce(baseline, ConfigFolder(scratch)));
         existingStore.Add(RunOnce(game, config));
+        bareAfterExisting.Add(RunOnce(baseline, ConfigFolder(scratch)));
     }
     using bench::Format;
     using bench::Median;
-    const std::string of = " (median of " + std::to_string(runs) + ")";
-    const double baseFrame = Median(bare.frameMs), baseCpu = Median(bare.cpuMs);
-    for (const auto& [samples, which] :
-         {std::pair{&newStore, "first start, new store"}, std::pair{&existingStore, "next start, existing store"}}) {
-        const double frame = Median(samples->frameMs);
-        bench::PrintRow(std::string("start-up, ") + which + ": exec to first frame" + of, Format("%.1f ms", frame),
-                        Format("%.1f ms", baseFrame), bench::Ratio(frame, baseFrame), "≤ 1.20×",
-                        bench::MetIf(frame <= 1.2 * baseFrame));
+    const std::string of = " (paired rounds: median of " + std::to_string(runs) + " ratios, quartiles)";
+    struct Figure {
+        const char* which;
+        const StartupSamples* game;
+        const StartupSamples* bare;
+        double goal;
+    };
+    const Figure starts[] = {{"first start, new store", &newStore, &bareAfterNew, 1.20},
+                             {"next start, existing store", &existingStore, &bareAfterExisting, 1.15}};
+    for (const Figure& f : starts) {
+        const std::vector<double> ratios = RoundRatios(f.game->frameMs, f.bare->frameMs);
+        bench::PrintRow(std::string("start-up, ") + f.which + ": exec to first frame" + of,
+                        Format("%.1f ms", Median(f.game->frameMs)), Format("%.1f ms", Median(f.bare->frameMs)),
+                        PairedRatio(ratios), Format("≤ %.2f×", f.goal), bench::MetIf(Median(ratios) <= f.goal));
     }
-    for (const auto& [samples, which] :
-         {std::pair{&newStore, "first start, new store"}, std::pair{&existingStore, "next start, existing store"}}) {
-        const double cpu = Median(samples->cpuMs);
-        bench::PrintRow(std::string("start-up, ") + which + ": CPU time to first frame" + of, Format("%.1f ms", cpu),
-                        Format("%.1f ms", baseCpu), bench::Ratio(cpu, baseCpu), "—", bench::Met::NoGoal);
+    for (const Figure& f : starts) {
+        const std::vector<double> ratios = RoundRatios(f.game->cpuMs, f.bare->cpuMs);
+        bench::PrintRow(std::string("start-up, ") + f.which + ": CPU time to first frame" + of,
+                        Format("%.1f ms", Median(f.game->cpuMs)), Format("%.1f ms", Median(f.bare->cpuMs)),
+                        PairedRatio(ratios), "—", bench::Met::NoGoal);
     }
-    const double gamePeak = Median(newStore.peakMiB), basePeak = Median(bare.peakMiB);
-    bench::PrintRow("start-up, first start: peak resident memory at first frame (VmHWM)" + of,
-                    Format("%.1f MiB", gamePeak), Format("%.1f MiB", basePeak), bench::Ratio(gamePeak, basePeak),
-                    "≤ 1.15×", bench::MetIf(gamePeak <= 1.15 * basePeak));
+    for (const Figure& f : starts) {
+        const std::vector<double> ratios = RoundRatios(f.game->peakMiB, f.bare->peakMiB);
+        bench::PrintRow(std::string("start-up, ") + f.which + ": peak resident memory at first frame (VmHWM)" + of,
+                        Format("%.1f MiB", Median(f.game->peakMiB)), Format("%.1f MiB", Median(f.bare->peakMiB)),
+                        PairedRatio(ratios), "≤ 1.10×", bench::MetIf(Median(ratios) <= 1.10));
+    }
     bench::PrintNote("start-up: exec to first frame ranged " + Spread(newStore.frameMs) + " ms (game, new store), " +
-                     Spread(existingStore.frameMs) + " ms (game, existing store) and " + Spread(bare.frameMs) +
+                     Spread(existingStore.frameMs) + " ms (game, existing store) and " + Spread(bareAfterNew.frameMs) +
                      " ms (baseline); threads at first frame " + Format("%.0f", Median(newStore.threads)) +
-                     " (game) and " + Format("%.0f", Median(bare.threads)) + " (baseline).");
+                     " (game) and " + Format("%.0f", Median(bareAfterNew.threads)) + " (baseline).");
     bench::PrintNote("start-up: steps done, median ms after exec: game on a new store " + Steps(newStore) +
                      ", first paint event " + Format("%.1f", Median(newStore.paintMs)) + "; on an existing store " +
                      Steps(existingStore) + ", first paint event " + Format("%.1f", Median(existingStore.paintMs)) +
-                     "; baseline " + Steps(bare) + ", first paint event " + Format("%.1f", Median(bare.paintMs)) + ".");
+                     "; baseline " + Steps(bareAfterNew) + ", first paint event " +
+                     Format("%.1f", Median(bareAfterNew.paintMs)) + ".");
 }
 
 void IdleFigures(const Program& game, const Program& baseline, const fs::path& scratch, int seconds)
@@ -329,7 +358,7 @@ int IntArgument(int& i, int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    int runs = 20;
+    int runs = 40;
     int idleSeconds = 10;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg(argv[i]);

@@ -96,6 +96,11 @@ std::int64_t ProcessCpuNs()
     return ClockNs(CLOCK_PROCESS_CPUTIME_ID);
 }
 
+std::int64_t ThreadCpuNs()
+{
+    return ClockNs(CLOCK_THREAD_CPUTIME_ID);
+}
+
 void MarkStartupStep(const char* name)
 {
     if (const std::int64_t launchNs = LaunchNs(); launchNs > 0)

@@ -18,6 +18,8 @@ inline constexpr const char* kIdleSecondsVariable = "PELLOWAY_BENCH_IDLE_SECONDS
 
 std::int64_t MonotonicNs();
 std::int64_t ProcessCpuNs();
+// The CPU time of the calling thread.
+std::int64_t ThreadCpuNs();
 
 // Notes how long after the launch a step of the start-up ended (the name is
 // a literal); the probe reports the steps with its start-up figures.

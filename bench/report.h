@@ -6,16 +6,26 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bench {
 
-inline double Median(std::vector<double> values)
+// The value below which `fraction` of the values lie, interpolated between
+// neighbours (0.25 and 0.75 give the quartiles).
+inline double Quantile(std::vector<double> values, double fraction)
 {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+    const double at = fraction * double(values.size() - 1);
+    const std::size_t below = std::size_t(at);
+    if (below + 1 >= values.size()) return values.back();
+    return values[below] + (at - double(below)) * (values[below + 1] - values[below]);
+}
+
+inline double Median(std::vector<double> values)
+{
+    return Quantile(std::move(values), 0.5);
 }
 
 inline std::string Format(const char* format, double value)

@@ -16,9 +16,9 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("pelloway"));
     bench::MarkStartupStep("application");
     platform::ApplyClassicLook(app);
-    app.setWindowIcon(QIcon(QStringLiteral(":/icons/icon.png")));
     bench::MarkStartupStep("look");
     CreateForms();
+    app.setWindowIcon(FormMain->windowIcon());
     bench::MarkStartupStep("forms");
     bench::StartupProbe::InstallFromEnvironment(FormMain);
     FormMain->show();

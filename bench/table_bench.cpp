@@ -2,7 +2,10 @@
 // button's handler (winning hands, which dance, against losing ones), and the
 // dance's CPU share of its wall time against the same ten pauses alone.
 //
-//   pelloway-bench-table [--hands N] [--dances N]
+// With --sound-hands, also a winning hand with the real sound output against
+// the same hand with sounds off.
+//
+//   pelloway-bench-table [--hands N] [--dances N] [--sound-hands N]
 #include "look.h"
 #include "main_form.h"
 #include "probe.h"
@@ -12,7 +15,10 @@
 #include "sound.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <array>
 #include <cstdlib>
@@ -132,6 +138,68 @@ void DanceFigures(int dances)
                     bench::Ratio(wall, pausesWall), "—", bench::Met::NoGoal);
 }
 
+// Lets the event loop run for a while without spinning.
+void Settle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The same winning hand with the real sound output, "&Sounds On" checked and
+// then cleared, in pairs. Each hand is followed by time enough for its last
+// sound to finish, and the CPU time of the whole process (the audio
+// library's threads included) is counted over both.
+void RealSoundFigures(int pairs)
+{
+    constexpr int kSettleMs = 1200; // the win sound and the sink's tail
+    platform::SetSoundOutput(nullptr);
+    // The first sound loads the sound module and connects to the server.
+    FormMain->mnuSounds->setChecked(true);
+    PlayHand(kWinning, true);
+    Settle(kSettleMs);
+    if (!FormMain->mnuSounds->isEnabled()) {
+        bench::PrintNote("a hand with real sound output: not measured (no audio output)");
+        return;
+    }
+    const auto measured = [&](bool soundsOn) {
+        FormMain->mnuSounds->setChecked(soundsOn);
+        const std::int64_t start = bench::ProcessCpuNs();
+        PlayHand(kWinning, true);
+        Settle(kSettleMs);
+        return double(bench::ProcessCpuNs() - start) / 1e3;
+    };
+    std::vector<double> on, off, ratios;
+    for (int i = 0; i < pairs; ++i) {
+        on.push_back(measured(true));
+        off.push_back(measured(false));
+        ratios.push_back(on.back() / off.back());
+    }
+    // One PlayAsync alone: finding, reading and decoding the file and
+    // building a new sink, on the game's thread.
+    std::vector<double> calls;
+    for (int i = 0; i < pairs; ++i) {
+        const std::int64_t start = bench::ThreadCpuNs();
+        platform::Sound().PlayAsync(QStringLiteral("win1.wav"));
+        calls.push_back(double(bench::ThreadCpuNs() - start) / 1e3);
+        Settle(kSettleMs);
+    }
+    FormMain->mnuSounds->setChecked(true);
+    const std::string of = " (paired rounds: median of " + std::to_string(pairs) + " ratios, quartiles)";
+    bench::PrintRow("a winning hand with real sound output and its sounds played out, CPU time of the process: game = "
+                    "sounds on, baseline = sounds off" +
+                        of,
+                    bench::Format("%.0f µs", bench::Median(on)), bench::Format("%.0f µs", bench::Median(off)),
+                    bench::Format("%.2f×", bench::Median(ratios)) + " (" +
+                        bench::Format("%.2f", bench::Quantile(ratios, 0.25)) + "–" +
+                        bench::Format("%.2f", bench::Quantile(ratios, 0.75)) + ")",
+                    "≤ 1.30×", bench::MetIf(bench::Median(ratios) <= 1.30));
+    bench::PrintRow("one PlayAsync (file looked up, read and decoded, a new sink), CPU time of the game's thread "
+                    "(median of " +
+                        std::to_string(pairs) + ")",
+                    bench::Format("%.0f µs", bench::Median(calls)), "—", "—", "—", bench::Met::NoGoal);
+}
+
 int IntArgument(int& i, int argc, char** argv)
 {
     if (i + 1 >= argc) Fail(QStringLiteral("%1 needs a number").arg(QString::fromLocal8Bit(argv[i])));
@@ -144,14 +212,17 @@ int main(int argc, char** argv)
 {
     int hands = 200;
     int dances = 20;
+    int soundPairs = 10;
     for (int i = 1; i < argc; ++i) {
         const std::string arg(argv[i]);
         if (arg == "--hands") {
             hands = IntArgument(i, argc, argv);
         } else if (arg == "--dances") {
             dances = IntArgument(i, argc, argv);
+        } else if (arg == "--sound-hands") {
+            soundPairs = IntArgument(i, argc, argv);
         } else {
-            std::fprintf(stderr, "usage: pelloway-bench-table [--hands N] [--dances N]\n");
+            std::fprintf(stderr, "usage: pelloway-bench-table [--hands N] [--dances N] [--sound-hands N]\n");
             return 2;
         }
     }
@@ -170,6 +241,9 @@ int main(int argc, char** argv)
 
     if (hands > 0) HandFigures(hands);
     if (dances > 0) DanceFigures(dances);
+    // The game's sounds are looked up in the current folder first.
+    QDir::setCurrent(QStringLiteral(PELLOWAY_SOUND_DIR));
+    if (soundPairs > 0) RealSoundFigures(soundPairs);
 
     DestroyForms();
     platform::SetSoundOutput(nullptr);

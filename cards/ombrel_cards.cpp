@@ -69,20 +69,29 @@ void TOmbrelCards::RefreshPicture()
     } else if (cards::IsCardNumber(number_)) {
         LoadPicture(cards::FaceResourceName(number_));
     }
-    // The screen reader says what the player sees.
+    // The screen reader says what the player sees. Told only of a change:
+    // the layout sets a card's properties one by one.
+    QString name = accessibleName();
     if (side_ != sFront)
-        setAccessibleName(QStringLiteral("Card face down"));
+        name = QStringLiteral("Card face down");
     else if (cards::IsCardNumber(number_))
-        setAccessibleName(cards::CardDisplayName(number_));
+        name = cards::CardDisplayName(number_);
+    if (name != accessibleName()) setAccessibleName(name);
 }
 
 void TOmbrelCards::LoadPicture(const QString& name)
 {
-    // No cache: every refresh loads the picture anew. A missing resource
-    // leaves an empty picture.
-    const std::optional<QImage> bitmap = platform::LoadBitmapByName(kPictureFolder, name);
-    SetPicture(bitmap ? *bitmap : QImage());
-    shown_ = bitmap ? name : QString();
+    // The name is looked up at once; a missing resource leaves an empty
+    // picture. The picture is decoded when it is drawn or asked for, so a
+    // card whose properties are set one after another decodes only the last
+    // one. No cache: every refresh decodes its picture anew.
+    if (!platform::HasBitmap(kPictureFolder, name)) {
+        SetPicture(QImage());
+        shown_.clear();
+        return;
+    }
+    SetPictureLater([name] { return platform::LoadBitmapByName(kPictureFolder, name).value_or(QImage()); });
+    shown_ = name;
 }
 
 void TOmbrelCards::paintEvent(QPaintEvent* event)

@@ -14,7 +14,11 @@ TformAbout::TformAbout(QWidget* owner) : TForm(owner)
     setWindowTitle(QStringLiteral("About"));
     setFont(platform::PixelFont(platform::kDefaultFontPixels));
     SetClientSize(kClientWidth, kClientHeight);
+}
 
+// Made when the box is first shown.
+void TformAbout::CreateContents()
+{
     Label1 = new platform::TLabel(QStringLiteral("Pelloway for 95"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAccessibleName(Label1->text());

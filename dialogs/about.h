@@ -20,6 +20,11 @@ public:
 
     void btnOkClick(QObject* Sender);
 
+protected:
+    void CreateContents() override;
+
+public:
+
     platform::TLabel* Label1 = nullptr;
     platform::TShape* Chip3 = nullptr;
     platform::TShape* Shape1 = nullptr;

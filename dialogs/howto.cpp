@@ -81,7 +81,11 @@ TFormHowTo::TFormHowTo(QWidget* owner) : TForm(owner)
     setWindowTitle(QStringLiteral("How To Play Pelloway"));
     setFont(DialogFont());
     SetClientSize(kClientWidth, kClientHeight);
+}
 
+// The pages' texts are laid out when the dialog is first shown.
+void TFormHowTo::CreateContents()
+{
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setGeometry(0, 0, 328, 289);

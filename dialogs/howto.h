@@ -33,6 +33,11 @@ public:
     void PreviousButtonClick(QObject* Sender);
     void BitBtn1Click(QObject* Sender);
 
+protected:
+    void CreateContents() override;
+
+public:
+
     // The page control with its tabs hidden; only the body of a page shows.
     QTabWidget* PageControl1 = nullptr;
     QWidget* TabSheet1 = nullptr;

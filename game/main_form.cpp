@@ -17,11 +17,28 @@
 #include "sound.h"
 #include "table_state.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCloseEvent>
 #include <QFile>
+#include <QMenu>
 
 TFormMain* FormMain = nullptr;
+
+// Checks the audio outputs when a screen reader starts listening, since it
+// can read "&Sounds On" without the menu being opened.
+class TFormMain::ScreenReaderWatch final : public QAccessible::ActivationObserver {
+public:
+    explicit ScreenReaderWatch(TFormMain& form) : form_(form) { QAccessible::installActivationObserver(this); }
+    ~ScreenReaderWatch() override { QAccessible::removeActivationObserver(this); }
+    void accessibilityActiveChanged(bool active) override
+    {
+        if (active) platform::Guarded([this] { form_.CheckAudioOutput(); });
+    }
+
+private:
+    TFormMain& form_;
+};
 
 TFormMain::TFormMain(const QString& registryPath) : registryPath_(registryPath)
 {
@@ -30,6 +47,8 @@ TFormMain::TFormMain(const QString& registryPath) : registryPath_(registryPath)
     BindHandlers();
     activation_ = new platform::ActivationTracker(this, [this] { FormActivate(this); });
     platform::KeepCentredOnScreen(this);
+    QObject::connect(Game1, &QMenu::aboutToShow, this, [this] { platform::Guarded([this] { CheckAudioOutput(); }); });
+    screenReaderWatch_ = std::make_unique<ScreenReaderWatch>(*this);
     platform::Guarded([this] { FormCreate(this); });
 }
 
@@ -51,10 +70,11 @@ void TFormMain::FormCreate(QObject*)
         Deck[i] = i;
     for (TOmbrelCards* card : Cards())
         card->SetCardSide(sBack);
-    if (!platform::Sound().HasAudioOutput()) {
-        mnuSounds->setChecked(false);
-        mnuSounds->setEnabled(false);
-    }
+    // The audio outputs are asked for once "&Sounds On" can be seen (the
+    // Game menu opens, or a screen reader can read the menu) or a sound is
+    // to play: the question loads the sound module and connects to the
+    // audio server, which the first frame need not wait for.
+    if (QAccessible::isActive()) CheckAudioOutput();
 }
 
 void TFormMain::FormDestroy(QObject*)
@@ -119,8 +139,22 @@ void TFormMain::mnuExitClick(QObject*)
     close();
 }
 
+void TFormMain::CheckAudioOutput()
+{
+    if (audioChecked_) return;
+    audioChecked_ = true;
+    if (!platform::Sound().HasAudioOutput()) {
+        mnuSounds->setChecked(false);
+        mnuSounds->setEnabled(false);
+    }
+}
+
 void TFormMain::mnuSoundsClick(QObject*)
 {
+    // An item found greyed by this very check could not have been clicked.
+    const bool checkedBefore = audioChecked_;
+    CheckAudioOutput();
+    if (!checkedBefore && !mnuSounds->isEnabled()) return;
     mnuSounds->setChecked(!mnuSounds->isChecked());
 }
 
@@ -193,5 +227,6 @@ void TFormMain::About1Click(QObject*)
 
 void TFormMain::PlaySound(const QString& fileName)
 {
+    CheckAudioOutput();
     if (mnuSounds->isChecked()) platform::Sound().PlayAsync(fileName);
 }

@@ -164,6 +164,8 @@ private:
     void SetHighlight(platform::TShape* holder, bool on);
     void SetDesign(int design);
     void PlaySound(const QString& fileName);
+    // Greys and clears "&Sounds On" when there is no audio output; asks once.
+    void CheckAudioOutput();
     void ResetTable();
     // The steps that keeping and pulling back a bet share.
     void TurnFourthCard();
@@ -173,6 +175,9 @@ private:
     QString registryPath_;
     platform::ActivationTracker* activation_ = nullptr;
     bool storeProblemShown_ = false;
+    bool audioChecked_ = false;
+    class ScreenReaderWatch;
+    std::unique_ptr<ScreenReaderWatch> screenReaderWatch_;
     bool dancing_ = false;
     bool closePending_ = false;
 };

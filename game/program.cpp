@@ -34,8 +34,9 @@ void DestroyForms()
 int RunPelloway(QApplication& app)
 {
     platform::ApplyClassicLook(app);
-    app.setWindowIcon(QIcon(QStringLiteral(":/icons/icon.png")));
     CreateForms();
+    // The dialogs show the table's icon; sharing it decodes the picture once.
+    app.setWindowIcon(FormMain->windowIcon());
     FormMain->show();
     const int result = app.exec();
     DestroyForms();

@@ -5,11 +5,29 @@
 
 namespace platform {
 
+namespace {
+
+// The resource path of a bitmap name; empty for a name that carries a path
+// (a "/" or ".." could reach other resources).
+QString BitmapPath(const QString& folder, const QString& name)
+{
+    if (name.isEmpty() || name.contains(u'/') || name.contains(u'.')) return {};
+    return folder + u'/' + name + QStringLiteral(".dib");
+}
+
+} // namespace
+
+bool HasBitmap(const QString& folder, const QString& name)
+{
+    const QString path = BitmapPath(folder, name);
+    return !path.isEmpty() && QFile::exists(path);
+}
+
 std::optional<QByteArray> BitmapResourceBytes(const QString& folder, const QString& name)
 {
-    // Names carry no path: a "/" or ".." could reach other resources.
-    if (name.isEmpty() || name.contains(u'/') || name.contains(u'.')) return std::nullopt;
-    QFile file(folder + u'/' + name + QStringLiteral(".dib"));
+    const QString path = BitmapPath(folder, name);
+    if (path.isEmpty()) return std::nullopt;
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     return file.readAll();
 }

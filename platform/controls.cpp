@@ -283,9 +283,26 @@ TImage::TImage(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+const QImage& TImage::Picture() const
+{
+    if (pending_) {
+        picture_ = pending_();
+        pending_ = nullptr;
+    }
+    return picture_;
+}
+
 void TImage::SetPicture(const QImage& picture)
 {
+    pending_ = nullptr;
     picture_ = picture;
+    update();
+}
+
+void TImage::SetPictureLater(std::function<QImage()> make)
+{
+    pending_ = std::move(make);
+    picture_ = QImage();
     update();
 }
 
@@ -294,7 +311,7 @@ void TImage::paintEvent(QPaintEvent*)
     QPainter painter(this);
     // Pixel art: no smoothing when the screen scales the picture.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    if (!picture_.isNull()) painter.drawImage(QPoint(0, 0), picture_);
+    if (const QImage& picture = Picture(); !picture.isNull()) painter.drawImage(QPoint(0, 0), picture);
 }
 
 } // namespace platform

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <functional>
+
 class QToolButton;
 
 namespace platform {
@@ -146,14 +148,19 @@ class TImage : public QWidget {
 
 public:
     explicit TImage(QWidget* parent = nullptr);
-    const QImage& Picture() const { return picture_; }
+    // The picture, made now if it was left to be made when needed.
+    const QImage& Picture() const;
     void SetPicture(const QImage& picture);
+    // Leaves the picture to `make`, run once when the picture is first drawn
+    // or asked for; a later SetPicture or SetPictureLater replaces it unrun.
+    void SetPictureLater(std::function<QImage()> make);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QImage picture_;
+    mutable QImage picture_;
+    mutable std::function<QImage()> pending_;
 };
 
 } // namespace platform

@@ -4,8 +4,11 @@
 #include "centring.h"
 #include "exceptions.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QIconEngine>
+#include <QPainter>
 #include <QStyle>
 
 namespace platform {
@@ -99,6 +102,19 @@ void TForm::SetModalResult(int result)
     if (loop_ && result != mrNone) loop_->quit();
 }
 
+void TForm::BuildContents()
+{
+    if (contentsBuilt_) return;
+    contentsBuilt_ = true;
+    CreateContents();
+}
+
+void TForm::setVisible(bool visible)
+{
+    if (visible) BuildContents();
+    QDialog::setVisible(visible);
+}
+
 void TForm::SetClientSize(int width, int height)
 {
     setFixedSize(width, height);
@@ -128,9 +144,63 @@ void TForm::hideEvent(QHideEvent* event)
     if (loop_) loop_->quit();
 }
 
+namespace {
+
+// A standard icon of the style that is made only when first drawn: the
+// style's icon decodes its pictures at once, and a dialog's buttons need
+// them only when the dialog first shows.
+class DeferredStandardIcon final : public QIconEngine {
+public:
+    explicit DeferredStandardIcon(QStyle::StandardPixmap which) : which_(which) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return Icon().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon().availableSizes(mode, state);
+    }
+    QIconEngine* clone() const override { return new DeferredStandardIcon(which_); }
+
+private:
+    const QIcon& Icon()
+    {
+        if (icon_.isNull()) icon_ = QApplication::style()->standardIcon(which_);
+        return icon_;
+    }
+
+    QStyle::StandardPixmap which_;
+    QIcon icon_;
+};
+
+// One icon for each kind, shared by every button of that kind. Kept to the
+// very end (never destroyed): its pictures must not outlive the application
+// in a static's destructor.
+const QIcon& BitBtnIcon(TBitBtn::Kind kind)
+{
+    static const QIcon* const ok = new QIcon(new DeferredStandardIcon(QStyle::SP_DialogApplyButton));
+    static const QIcon* const cancel = new QIcon(new DeferredStandardIcon(QStyle::SP_DialogCancelButton));
+    return kind == TBitBtn::Kind::OK ? *ok : *cancel;
+}
+
+} // namespace
+
 TBitBtn::TBitBtn(Kind kind, const QString& caption, TForm* form) : QPushButton(caption, form), kind_(kind)
 {
-    setIcon(style()->standardIcon(kind == Kind::OK ? QStyle::SP_DialogApplyButton : QStyle::SP_DialogCancelButton));
+    setIcon(BitBtnIcon(kind));
     if (kind == Kind::OK) {
         setDefault(true);
         form->SetDefaultButton(this);

@@ -39,8 +39,16 @@ public:
     void SetCancelButton(QAbstractButton* button) { cancelButton_ = button; }
     // The button that Enter presses, made the default again at each showing.
     void SetDefaultButton(QPushButton* button) { defaultButton_ = button; }
+    // Builds the controls of a dialog that makes them only when needed;
+    // showing the dialog does it first. Once only.
+    void BuildContents();
+    void setVisible(bool visible) override;
 
 protected:
+    // A dialog whose controls cost time to build (text laid out, fonts
+    // loaded) makes them here rather than in its constructor, so they are
+    // made when it is first shown and not at start-up.
+    virtual void CreateContents() {}
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -54,6 +62,7 @@ private:
     QEventLoop* loop_ = nullptr;
     QAbstractButton* cancelButton_ = nullptr;
     QPushButton* defaultButton_ = nullptr;
+    bool contentsBuilt_ = false;
 };
 
 // A push button of the OK or cancel kind with its standard glyph. A click

@@ -31,6 +31,8 @@
 
 #include <sqlite3.h>
 
+#include <memory>
+
 namespace {
 
 QString FailedToSet(const QString& name)
@@ -81,6 +83,9 @@ struct TRegistry::Impl {
 
     std::int64_t currentKey = 0; // 0: no key is current
     QString currentPath;
+    // The value lookup, prepared once for the connection: a start-up reads
+    // nineteen values. Reset after each use, so it holds no lock between.
+    std::unique_ptr<sqlite::Statement> lookup;
 
     // A transaction that takes the write lock at its first write
     // (Transaction::Start::AtFirstWrite), and the first value it wrote.
@@ -94,6 +99,7 @@ struct TRegistry::Impl {
 
     void CloseDatabase()
     {
+        lookup.reset();
         sqlite3_close_v2(db);
         db = nullptr;
     }
@@ -301,7 +307,11 @@ std::optional<std::int64_t> TRegistry::Impl::FindKey(const QStringList& names, b
 std::optional<TRegistry::Value> TRegistry::Impl::Lookup(const QString& name)
 {
     if (currentKey == 0 || !EnsureOpen()) throw ERegistryException(FailedToGet(name));
-    sqlite::Statement read(db, "SELECT name, type, data FROM key_values WHERE key_id = ?1 AND fold = ?2");
+    if (!lookup || !lookup->Prepared())
+        lookup = std::make_unique<sqlite::Statement>(
+            db, "SELECT name, type, data FROM key_values WHERE key_id = ?1 AND fold = ?2");
+    sqlite::Statement& read = *lookup;
+    const sqlite::ResetWhenDone done(read);
     read.Bind(1, currentKey);
     read.Bind(2, Fold(name));
     const int rc = read.Step();

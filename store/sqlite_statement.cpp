@@ -46,6 +46,14 @@ void Statement::BindBlob(int index, const QByteArray& data)
         NoteBind(sqlite3_bind_blob64(stmt_, index, data.constData(), sqlite3_uint64(data.size()), SQLITE_TRANSIENT));
 }
 
+void Statement::Reset()
+{
+    if (!stmt_) return;
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    error_ = SQLITE_OK;
+}
+
 int Statement::Step()
 {
     if (error_ != SQLITE_OK) return error_;

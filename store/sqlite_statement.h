@@ -26,6 +26,11 @@ public:
 
     // SQLITE_ROW, SQLITE_DONE or the error code.
     int Step();
+    // Whether the SQL compiled; a statement that did not is never reused.
+    bool Prepared() const { return stmt_ != nullptr; }
+    // Makes the statement ready to bind and run again: ends its run (and so
+    // any read it holds open) and clears the bindings and any bind failure.
+    void Reset();
 
     std::int64_t ColumnInt(int column) const;
     QString ColumnText(int column) const;
@@ -36,6 +41,18 @@ private:
 
     sqlite3_stmt* stmt_ = nullptr;
     int error_ = 0; // SQLITE_OK, or the first prepare or bind failure
+};
+
+// Resets a statement that is kept for reuse when the scope ends.
+class ResetWhenDone {
+public:
+    explicit ResetWhenDone(Statement& statement) : statement_(statement) {}
+    ~ResetWhenDone() { statement_.Reset(); }
+    ResetWhenDone(const ResetWhenDone&) = delete;
+    ResetWhenDone& operator=(const ResetWhenDone&) = delete;
+
+private:
+    Statement& statement_;
 };
 
 // UTF-8 to text that keeps a leading U+FEFF (QString::fromUtf8 drops it).

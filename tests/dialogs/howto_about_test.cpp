@@ -39,7 +39,11 @@ int WrappedHeight(const QLabel* label, int width)
 // OK handler hides the global instance.
 class HowToTest : public ::testing::Test {
 protected:
-    void SetUp() override { FormHowTo = &form; }
+    void SetUp() override
+    {
+        FormHowTo = &form;
+        form.BuildContents();
+    }
     void TearDown() override { FormHowTo = nullptr; }
 
     void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
@@ -423,10 +427,34 @@ TEST_F(HowToTest, LabelsOfAPageDoNotOverlap)
 
 class AboutTest : public ::testing::Test {
 protected:
-    void SetUp() override { formAbout = &form; }
+    void SetUp() override
+    {
+        formAbout = &form;
+        form.BuildContents();
+    }
     void TearDown() override { formAbout = nullptr; }
     TformAbout form;
 };
+
+// Both dialogs exist from the start but lay out their texts only when first
+// shown; the controls made then are kept for every later showing.
+TEST(DialogContentsTest, madeAtTheFirstShowingAndKept)
+{
+    TFormHowTo howTo;
+    TformAbout about;
+    for (platform::TForm* form : {static_cast<platform::TForm*>(&howTo), static_cast<platform::TForm*>(&about)}) {
+        SCOPED_TRACE(form->objectName().toStdString());
+        EXPECT_TRUE(form->findChildren<TLabel*>().isEmpty());
+        form->Show();
+        const QList<TLabel*> labels = form->findChildren<TLabel*>();
+        EXPECT_FALSE(labels.isEmpty());
+        form->Hide();
+        form->Show();
+        EXPECT_EQ(form->findChildren<TLabel*>(), labels);
+        form->Hide();
+    }
+    EXPECT_EQ(howTo.findChildren<TLabel*>().size(), 20);
+}
 
 TEST_F(AboutTest, Layout)
 {

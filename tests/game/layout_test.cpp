@@ -5,6 +5,7 @@
 #include "sleeper.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -244,14 +245,45 @@ TEST_F(LayoutTest, theMenuHasItsItemsInOrderWithoutShortcuts)
         EXPECT_EQ(table->findChild<QMenu*>(menu)->actions().size(), count);
 }
 
-TEST(StartWithoutAudioTest, soundsOnStartsUncheckedAndGreyed)
+// The audio outputs are asked for only once "&Sounds On" can be seen or a
+// sound is to play, never before the first frame; without an output the item
+// is unchecked and greyed from then on.
+struct AudioMoment {
+    const char* name;
+    void (*reach)(TFormMain& table);
+};
+
+const AudioMoment kAudioMoments[] = {
+    {"the Game menu opens",
+     [](TFormMain& table) {
+         table.Game1->popup(table.mapToGlobal(QPoint(0, 0)));
+         table.Game1->hide();
+     }},
+    {"the first sound is due", [](TFormMain& table) { table.Deal->click(); }},
+};
+
+TEST(StartWithoutAudioTest, soundsOnIsUncheckedAndGreyedWheneverItCanBeSeen)
 {
-    QTemporaryDir dir;
-    testing_support::RecordingSound silent(false);
-    CreateForms(dir.filePath(QStringLiteral("r.db")));
-    EXPECT_FALSE(FormMain->mnuSounds->isChecked());
-    EXPECT_FALSE(FormMain->mnuSounds->isEnabled());
-    DestroyForms();
+    for (const AudioMoment& moment : kAudioMoments) {
+        SCOPED_TRACE(moment.name);
+        QTemporaryDir dir;
+        testing_support::RecordingSound silent(false);
+        CreateForms(dir.filePath(QStringLiteral("r.db")));
+        FormMain->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(silent.probes, 0) << "asked before the first frame";
+        moment.reach(*FormMain);
+        EXPECT_EQ(silent.probes, 1);
+        EXPECT_FALSE(FormMain->mnuSounds->isChecked());
+        EXPECT_FALSE(FormMain->mnuSounds->isEnabled());
+        EXPECT_TRUE(silent.played.isEmpty());
+        // Asked once for the whole run.
+        kAudioMoments[0].reach(*FormMain);
+        FormMain->Deal->click();
+        EXPECT_EQ(silent.probes, 1);
+        EXPECT_TRUE(silent.played.isEmpty());
+        DestroyForms();
+    }
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 
 #include <sqlite3.h>
 
+#include <functional>
+
 #include <unistd.h>
 
 using registry_test::FolderListing;
@@ -317,6 +319,33 @@ protected:
     static constexpr int kShortWaitMs = 100;
     sqlite3* locker_ = nullptr;
 };
+
+// Reads keep their statement for the next read: neither a value found, nor a
+// value missing, nor a read refused by a lock may leave a read open that
+// keeps another process from writing.
+TEST_F(LockedStoreTest, ReadsLeaveNoLockBehind)
+{
+    const auto registry = ShortWaitRegistry();
+    store::ScoreStore scores(*registry);
+    ASSERT_TRUE(scores.OpenApplicationKey());
+    const std::pair<const char*, std::function<void()>> reads[] = {
+        {"a value found", [&] { scores.ReadScore(1); }},
+        {"a value missing", [&] { EXPECT_FALSE(registry->ValueExists(QStringLiteral("NoSuchValue"))); }},
+        {"a read refused while locked",
+         [&] {
+             Lock();
+             EXPECT_EQ(ThrownMessage([&] { scores.ReadPay(1); }), QStringLiteral("Failed to get data for 'Pay1'"));
+             Unlock();
+         }},
+    };
+    for (const auto& [what, read] : reads) {
+        SCOPED_TRACE(what);
+        read();
+        Lock();
+        Unlock();
+        EXPECT_EQ(scores.ReadPay(1), 1);
+    }
+}
 
 TEST_F(LockedStoreTest, OperationsFailCleanlyAndWorkAgainOnceTheLockIsGone)
 {

@@ -12,8 +12,14 @@ public:
     explicit RecordingSound(bool hasOutput = true) : hasOutput_(hasOutput) { platform::SetSoundOutput(this); }
     ~RecordingSound() override { platform::SetSoundOutput(nullptr); }
     void PlayAsync(const QString& fileName) override { played.append(fileName); }
-    bool HasAudioOutput() const override { return hasOutput_; }
+    bool HasAudioOutput() const override
+    {
+        ++probes;
+        return hasOutput_;
+    }
     QStringList played;
+    // How often the game asked whether an audio output exists.
+    mutable int probes = 0;
 
 private:
     bool hasOutput_;
