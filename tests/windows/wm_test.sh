@@ -93,6 +93,14 @@ export DISPLAY=:$display
 
 openbox >"$work/openbox.log" 2>&1 &
 started+=($!)
+# The game starts once the manager has taken the screen: a window mapped
+# while the manager is still starting may never be framed.
+for _ in $(seq 200); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    kill -0 "${started[-1]}" 2>/dev/null || fail "openbox did not start"
+    sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox took no hold of the screen within 20 s"
 
 QT_QPA_PLATFORM=xcb "$pelloway" >"$work/pelloway.log" 2>&1 &
 game=$!
