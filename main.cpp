@@ -1,5 +1,5 @@
 // Program start.
-#include "program.h"
+#include "game/program.h"
 
 #include <QApplication>
 #include <QList>

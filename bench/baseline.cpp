@@ -1,7 +1,7 @@
 // The yardstick for the game's start-up and idle figures: a bare Qt window
 // with the table's client size and the table's menu bar (the same four menus
 // and items, with no handlers) and nothing else, started as the game starts.
-#include "probe.h"
+#include "bench/probe.h"
 
 #include <QAction>
 #include <QApplication>

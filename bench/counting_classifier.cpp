@@ -1,4 +1,4 @@
-#include "counting_classifier.h"
+#include "bench/counting_classifier.h"
 
 #include <bit>
 

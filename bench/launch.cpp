@@ -3,8 +3,8 @@
 // display settings), interleaved, and reads what their probes report.
 //
 //   pelloway-bench-launch [--runs N] [--idle SECONDS]
-#include "probe.h"
-#include "report.h"
+#include "bench/probe.h"
+#include "bench/report.h"
 
 #include <algorithm>
 #include <cerrno>

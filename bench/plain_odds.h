@@ -5,7 +5,7 @@
 // classified. No symmetry, no tables: the baseline that the exact
 // computation of odds/ must agree with to the last digit.
 
-#include "pay_table.h"
+#include "odds/pay_table.h"
 
 #include <array>
 

@@ -3,9 +3,9 @@
 // the same run. Both must agree on every hand before anything is timed.
 //
 //   pelloway-bench-predicates [--rounds N]
-#include "counting_classifier.h"
-#include "probe.h"
-#include "report.h"
+#include "bench/counting_classifier.h"
+#include "bench/probe.h"
+#include "bench/report.h"
 
 #include <cstdlib>
 #include <random>

@@ -6,13 +6,13 @@
 // the same hand with sounds off.
 //
 //   pelloway-bench-table [--hands N] [--dances N] [--sound-hands N]
-#include "look.h"
-#include "main_form.h"
-#include "probe.h"
-#include "program.h"
-#include "report.h"
-#include "sleeper.h"
-#include "sound.h"
+#include "platform/look.h"
+#include "game/main_form.h"
+#include "bench/probe.h"
+#include "game/program.h"
+#include "bench/report.h"
+#include "game/sleeper.h"
+#include "platform/sound.h"
 
 #include <QApplication>
 #include <QDir>

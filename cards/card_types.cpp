@@ -1,4 +1,4 @@
-#include "card_types.h"
+#include "cards/card_types.h"
 
 namespace cards {
 namespace {

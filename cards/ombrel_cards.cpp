@@ -1,6 +1,6 @@
-#include "ombrel_cards.h"
+#include "cards/ombrel_cards.h"
 
-#include "bitmap_loader.h"
+#include "platform/bitmap_loader.h"
 
 namespace {
 

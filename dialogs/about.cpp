@@ -1,10 +1,10 @@
-#include "about.h"
+#include "dialogs/about.h"
 
-#include "chip.h"
-#include "controls.h"
-#include "error_box.h"
-#include "fonts.h"
-#include "look.h"
+#include "dialogs/chip.h"
+#include "platform/controls.h"
+#include "platform/error_box.h"
+#include "platform/fonts.h"
+#include "platform/look.h"
 
 TformAbout* formAbout = nullptr;
 

@@ -1,6 +1,6 @@
-#include "chip.h"
+#include "dialogs/chip.h"
 
-#include "controls.h"
+#include "platform/controls.h"
 
 platform::TShape* MakeChip(QWidget* parent, const QString& name, int left, int top)
 {

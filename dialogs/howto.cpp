@@ -1,9 +1,9 @@
-#include "howto.h"
+#include "dialogs/howto.h"
 
-#include "controls.h"
-#include "error_box.h"
-#include "fonts.h"
-#include "look.h"
+#include "platform/controls.h"
+#include "platform/error_box.h"
+#include "platform/fonts.h"
+#include "platform/look.h"
 
 #include <QTabBar>
 #include <QTabWidget>

@@ -1,10 +1,10 @@
-#include "payofftable.h"
+#include "dialogs/payofftable.h"
 
-#include "chip.h"
-#include "conversion.h"
-#include "error_box.h"
-#include "fonts.h"
-#include "main_window_link.h"
+#include "dialogs/chip.h"
+#include "platform/conversion.h"
+#include "platform/error_box.h"
+#include "platform/fonts.h"
+#include "dialogs/main_window_link.h"
 
 TformPayOffTable* formPayOffTable = nullptr;
 

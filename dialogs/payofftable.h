@@ -1,8 +1,8 @@
 #pragma once
 
-#include "controls.h"
-#include "forms.h"
-#include "score_store.h"
+#include "platform/controls.h"
+#include "platform/forms.h"
+#include "store/score_store.h"
 
 #include <array>
 

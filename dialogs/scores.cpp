@@ -1,10 +1,10 @@
-#include "scores.h"
+#include "dialogs/scores.h"
 
-#include "error_box.h"
-#include "fonts.h"
-#include "main_window_link.h"
-#include "message_boxes.h"
-#include "score_store.h"
+#include "platform/error_box.h"
+#include "platform/fonts.h"
+#include "dialogs/main_window_link.h"
+#include "platform/message_boxes.h"
+#include "store/score_store.h"
 
 TformScores* formScores = nullptr;
 

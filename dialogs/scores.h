@@ -1,8 +1,8 @@
 #pragma once
 
-#include "controls.h"
-#include "forms.h"
-#include "score_entry.h"
+#include "platform/controls.h"
+#include "platform/forms.h"
+#include "store/score_entry.h"
 
 #include <array>
 

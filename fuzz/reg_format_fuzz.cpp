@@ -1,6 +1,6 @@
 // libFuzzer target: any bytes must parse or be refused without a crash, and
 // whatever parses must be written and read back to the same values.
-#include "reg_format.h"
+#include "tools/registry/reg_format.h"
 
 #include <cstdint>
 #include <cstdlib>

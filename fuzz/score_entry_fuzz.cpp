@@ -2,10 +2,10 @@
 // name and cash the entry FormatScoreEntry writes reads back as a name with
 // no "{{" (the name as given, plus the blank, when it has no "{" at all) and
 // the same cash.
-#include "fuzz_text.h"
+#include "fuzz/fuzz_text.h"
 
-#include "conversion.h"
-#include "score_entry.h"
+#include "platform/conversion.h"
+#include "store/score_entry.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -2,10 +2,10 @@
 // message or returns the number the text spells, checked against a plain
 // reading of the format: blanks, then a sign and decimal digits, or "$" and
 // one to eight hexadecimal digits.
-#include "fuzz_text.h"
+#include "fuzz/fuzz_text.h"
 
-#include "conversion.h"
-#include "exceptions.h"
+#include "platform/conversion.h"
+#include "platform/exceptions.h"
 
 #include <cstdlib>
 #include <limits>

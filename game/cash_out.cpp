@@ -1,14 +1,14 @@
 // Cash out: rank the player's cash, enter it in the high-score table, and
 // start a new game with $100.
-#include "main_form.h"
+#include "game/main_form.h"
 
-#include "conversion.h"
-#include "error_box.h"
-#include "message_boxes.h"
-#include "registry.h"
-#include "score_store.h"
-#include "scores.h"
-#include "table_state.h"
+#include "platform/conversion.h"
+#include "platform/error_box.h"
+#include "platform/message_boxes.h"
+#include "store/registry.h"
+#include "store/score_store.h"
+#include "dialogs/scores.h"
+#include "game/table_state.h"
 
 #include <QAction>
 

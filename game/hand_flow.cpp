@@ -1,9 +1,9 @@
 // One hand from the choice of the wager to its settlement: the wager
 // selector, the deal, keeping or pulling back bets 1 and 2, the new hand.
-#include "main_form.h"
+#include "game/main_form.h"
 
-#include "random.h"
-#include "table_state.h"
+#include "platform/random.h"
+#include "game/table_state.h"
 
 #include <QAction>
 

@@ -1,21 +1,21 @@
 // Start-up and end of the table window, the loading of the stored values,
 // and the menu commands that act on the table.
-#include "main_form.h"
+#include "game/main_form.h"
 
-#include "about.h"
-#include "activation.h"
-#include "centring.h"
-#include "conversion.h"
-#include "error_box.h"
-#include "howto.h"
-#include "payofftable.h"
-#include "random.h"
-#include "registry.h"
-#include "score_store.h"
-#include "scores.h"
-#include "sleeper.h"
-#include "sound.h"
-#include "table_state.h"
+#include "dialogs/about.h"
+#include "platform/activation.h"
+#include "platform/centring.h"
+#include "platform/conversion.h"
+#include "platform/error_box.h"
+#include "dialogs/howto.h"
+#include "dialogs/payofftable.h"
+#include "platform/random.h"
+#include "store/registry.h"
+#include "store/score_store.h"
+#include "dialogs/scores.h"
+#include "game/sleeper.h"
+#include "platform/sound.h"
+#include "game/table_state.h"
 
 #include <QAccessible>
 #include <QAction>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "controls.h"
-#include "hand_evaluation.h"
-#include "main_window_link.h"
-#include "ombrel_cards.h"
+#include "platform/controls.h"
+#include "rules/hand_evaluation.h"
+#include "dialogs/main_window_link.h"
+#include "cards/ombrel_cards.h"
 
 #include <QMainWindow>
 

@@ -1,15 +1,15 @@
 // The table's layout: every component with its position, size and look, in
 // stacking order (later components are drawn over earlier ones, so each
 // chip lies on its holder), and the menu.
-#include "main_form.h"
+#include "game/main_form.h"
 
-#include "chip.h"
-#include "conversion.h"
-#include "error_box.h"
-#include "fonts.h"
-#include "menu_mode.h"
-#include "sleeper.h"
-#include "table_state.h"
+#include "dialogs/chip.h"
+#include "platform/conversion.h"
+#include "platform/error_box.h"
+#include "platform/fonts.h"
+#include "platform/menu_mode.h"
+#include "game/sleeper.h"
+#include "game/table_state.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,12 +1,12 @@
-#include "program.h"
+#include "game/program.h"
 
-#include "about.h"
-#include "error_box.h"
-#include "howto.h"
-#include "look.h"
-#include "main_form.h"
-#include "payofftable.h"
-#include "scores.h"
+#include "dialogs/about.h"
+#include "platform/error_box.h"
+#include "dialogs/howto.h"
+#include "platform/look.h"
+#include "game/main_form.h"
+#include "dialogs/payofftable.h"
+#include "dialogs/scores.h"
 
 #include <QApplication>
 

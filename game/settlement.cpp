@@ -1,11 +1,11 @@
 // Settling a finished hand: the nine predicates on the cards on the table,
 // the pay-out or the loss, and the win display.
-#include "main_form.h"
+#include "game/main_form.h"
 
-#include "conversion.h"
-#include "payofftable.h"
-#include "sleeper.h"
-#include "table_state.h"
+#include "platform/conversion.h"
+#include "dialogs/payofftable.h"
+#include "game/sleeper.h"
+#include "game/table_state.h"
 
 #include <QCoreApplication>
 #include <QTimer>

@@ -1,6 +1,6 @@
-#include "sleeper.h"
+#include "game/sleeper.h"
 
-#include "error_box.h"
+#include "platform/error_box.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,4 +1,4 @@
-#include "table_state.h"
+#include "game/table_state.h"
 
 DeckArray Deck;
 std::int32_t Cash = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "deck.h"
+#include "rules/deck.h"
 
 #include <QString>
 

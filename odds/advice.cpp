@@ -1,4 +1,4 @@
-#include "advice.h"
+#include "odds/advice.h"
 
 #include <algorithm>
 #include <cctype>

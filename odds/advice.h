@@ -1,7 +1,7 @@
 #pragma once
 
-#include "fraction.h"
-#include "pay_table.h"
+#include "odds/fraction.h"
+#include "odds/pay_table.h"
 
 #include <optional>
 #include <string>

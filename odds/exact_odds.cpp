@@ -1,6 +1,6 @@
-#include "exact_odds.h"
+#include "odds/exact_odds.h"
 
-#include "hand_evaluation.h"
+#include "rules/hand_evaluation.h"
 
 #include <algorithm>
 

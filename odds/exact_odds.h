@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pay_table.h"
+#include "odds/pay_table.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "fraction.h"
+#include "odds/fraction.h"
 
 #include <cstdlib>
 #include <numeric>

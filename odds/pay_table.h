@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hand_evaluation.h"
+#include "rules/hand_evaluation.h"
 
 #include <array>
 #include <cstdint>

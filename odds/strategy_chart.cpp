@@ -1,4 +1,4 @@
-#include "strategy_chart.h"
+#include "odds/strategy_chart.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exact_odds.h"
+#include "odds/exact_odds.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "accessible_controls.h"
+#include "platform/accessible_controls.h"
 
-#include "controls.h"
+#include "platform/controls.h"
 
 #include <QFontMetrics>
 #include <QStackedWidget>

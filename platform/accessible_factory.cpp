@@ -1,7 +1,7 @@
-#include "accessible_factory.h"
+#include "platform/accessible_factory.h"
 
-#include "accessible_controls.h"
-#include "controls.h"
+#include "platform/accessible_controls.h"
+#include "platform/controls.h"
 
 #include <QAccessible>
 #include <QStackedWidget>

@@ -1,7 +1,7 @@
-#include "activation.h"
+#include "platform/activation.h"
 
-#include "error_box.h"
-#include "forms.h"
+#include "platform/error_box.h"
+#include "platform/forms.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "bitmap_loader.h"
+#include "platform/bitmap_loader.h"
 
 #include <QFile>
 #include <QtEndian>

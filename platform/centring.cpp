@@ -1,4 +1,4 @@
-#include "centring.h"
+#include "platform/centring.h"
 
 #include <QEvent>
 #include <QGuiApplication>

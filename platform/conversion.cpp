@@ -1,6 +1,6 @@
-#include "conversion.h"
+#include "platform/conversion.h"
 
-#include "exceptions.h"
+#include "platform/exceptions.h"
 
 #include <limits>
 

@@ -1,8 +1,8 @@
-#include "forms.h"
+#include "platform/forms.h"
 
-#include "activation.h"
-#include "centring.h"
-#include "exceptions.h"
+#include "platform/activation.h"
+#include "platform/centring.h"
+#include "platform/exceptions.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
-#include "look.h"
+#include "platform/look.h"
 
-#include "accessible_factory.h"
+#include "platform/accessible_factory.h"
 
 #include <QApplication>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "menu_mode.h"
+#include "platform/menu_mode.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,6 +1,6 @@
-#include "message_boxes.h"
+#include "platform/message_boxes.h"
 
-#include "forms.h"
+#include "platform/forms.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -1,6 +1,6 @@
-#include "sound.h"
+#include "platform/sound.h"
 
-#include "sound_module.h"
+#include "platform/sound_module.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "sound_playback.h"
+#include "platform/sound_playback.h"
 
-#include "wav_convert.h"
-#include "wav_file.h"
+#include "platform/wav_convert.h"
+#include "platform/wav_file.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>

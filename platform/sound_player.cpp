@@ -1,7 +1,7 @@
-#include "sound_player.h"
+#include "platform/sound_player.h"
 
-#include "sound_playback.h"
-#include "wav_file.h"
+#include "platform/sound_playback.h"
+#include "platform/wav_file.h"
 
 #include <QAudioDevice>
 #include <QCoreApplication>

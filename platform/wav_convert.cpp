@@ -1,6 +1,6 @@
-#include "wav_convert.h"
+#include "platform/wav_convert.h"
 
-#include "wav_file.h"
+#include "platform/wav_file.h"
 
 #include <algorithm>
 #include <cmath>

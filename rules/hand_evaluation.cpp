@@ -1,4 +1,4 @@
-#include "hand_evaluation.h"
+#include "rules/hand_evaluation.h"
 
 namespace hand {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "card_types.h"
+#include "cards/card_types.h"
 
 #include <array>
 

@@ -18,11 +18,11 @@
 //   unreadable file is left exactly as it is.
 // - Only a lookup that runs and finds no row says that a key is absent; a
 //   store that cannot be read is an error, never an empty registry.
-#include "registry.h"
+#include "store/registry.h"
 
-#include "registry_schema.h"
-#include "sqlite_statement.h"
-#include "store_folder.h"
+#include "store/registry_schema.h"
+#include "store/sqlite_statement.h"
+#include "store/store_folder.h"
 
 #include <QDir>
 #include <QFile>

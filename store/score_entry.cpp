@@ -1,6 +1,6 @@
-#include "score_entry.h"
+#include "store/score_entry.h"
 
-#include "conversion.h"
+#include "platform/conversion.h"
 
 store::ScoreDollarsArray ScoreDollars;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "one_based_array.h"
+#include "platform/one_based_array.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "score_store.h"
+#include "store/score_store.h"
 
-#include "registry.h"
+#include "store/registry.h"
 
 namespace store {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "registry.h"
-#include "score_entry.h"
+#include "store/registry.h"
+#include "store/score_entry.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,5 +1,5 @@
 // Where the store lives, and making its folder.
-#include "store_folder.h"
+#include "store/store_folder.h"
 
 #include <QDir>
 #include <QFile>

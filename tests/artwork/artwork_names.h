@@ -1,6 +1,6 @@
 #pragma once
 
-#include "qt_printers.h"
+#include "tests/support/qt_printers.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
 // How To Play and About: page turning, modal showing and the exact layout.
-#include "about.h"
-#include "controls.h"
-#include "howto.h"
-#include "modal.h"
+#include "dialogs/about.h"
+#include "platform/controls.h"
+#include "dialogs/howto.h"
+#include "tests/support/modal.h"
 
 #include <QDir>
 #include <QFontMetrics>

@@ -2,12 +2,12 @@
 // (a load or a Clear that failed, another copy of the game), when stored
 // entries are damaged, and when the store refuses the change. The player who
 // was told a place either finds the entry in the table or is told why not.
-#include "store_fixture.h"
+#include "tests/game/store_fixture.h"
 
-#include "error_box.h"
-#include "score_store.h"
-#include "scores.h"
-#include "table_state.h"
+#include "platform/error_box.h"
+#include "store/score_store.h"
+#include "dialogs/scores.h"
+#include "game/table_state.h"
 
 #include <QAction>
 #include <QFile>

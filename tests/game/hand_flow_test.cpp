@@ -1,8 +1,8 @@
 // One hand through the real widgets: wager, deal, keep or pull back the
 // first two bets, settlement, new hand.
-#include "table_fixture.h"
+#include "tests/game/table_fixture.h"
 
-#include "table_state.h"
+#include "game/table_state.h"
 
 #include <QAction>
 #include <QTest>

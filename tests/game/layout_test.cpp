@@ -1,8 +1,8 @@
 // The table as it first appears: every component's kind, place, look and
 // state, their stacking, and the menu.
-#include "table_fixture.h"
+#include "tests/game/table_fixture.h"
 
-#include "sleeper.h"
+#include "game/sleeper.h"
 
 #include <QAction>
 #include <QCoreApplication>

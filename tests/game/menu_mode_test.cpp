@@ -1,6 +1,6 @@
 // The menu bar's keyboard mode: after Esc closes a menu the bar keeps its
 // highlight for the keyboard, and a click on the table ends that mode.
-#include "table_fixture.h"
+#include "tests/game/table_fixture.h"
 
 #include <QApplication>
 #include <QMenu>

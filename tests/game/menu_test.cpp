@@ -1,8 +1,8 @@
-#include "table_fixture.h"
+#include "tests/game/table_fixture.h"
 
-#include "about.h"
-#include "howto.h"
-#include "table_state.h"
+#include "dialogs/about.h"
+#include "dialogs/howto.h"
+#include "game/table_state.h"
 
 #include <QAction>
 #include <QTimer>

@@ -1,7 +1,7 @@
 // The program itself, started as a player starts it: a display that cannot
 // be opened gives one clear line and status 1, and the toolkit takes none
 // of its own options from the command line.
-#include "qt_printers.h"
+#include "tests/support/qt_printers.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

@@ -1,11 +1,11 @@
 // Settlement with rigged cards: which line pays, how much, what shows and
 // what plays, and the dance.
-#include "table_fixture.h"
+#include "tests/game/table_fixture.h"
 
-#include "payofftable.h"
-#include "sleeper.h"
-#include "score_store.h"
-#include "table_state.h"
+#include "dialogs/payofftable.h"
+#include "game/sleeper.h"
+#include "store/score_store.h"
+#include "game/table_state.h"
 
 #include <QRegularExpression>
 #include <QTest>

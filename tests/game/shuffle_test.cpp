@@ -1,7 +1,7 @@
-#include "table_fixture.h"
+#include "tests/game/table_fixture.h"
 
-#include "random.h"
-#include "table_state.h"
+#include "platform/random.h"
+#include "game/table_state.h"
 
 #include <set>
 

@@ -1,9 +1,9 @@
-#include "store_fixture.h"
+#include "tests/game/store_fixture.h"
 
-#include "error_box.h"
-#include "score_store.h"
-#include "scores.h"
-#include "table_state.h"
+#include "platform/error_box.h"
+#include "store/score_store.h"
+#include "dialogs/scores.h"
+#include "game/table_state.h"
 
 #include <QAbstractButton>
 #include <QAction>

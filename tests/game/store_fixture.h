@@ -1,8 +1,8 @@
 #pragma once
 
-#include "table_fixture.h"
+#include "tests/game/table_fixture.h"
 
-#include "registry.h"
+#include "store/registry.h"
 
 #include <QStringList>
 

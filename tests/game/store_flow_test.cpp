@@ -1,13 +1,13 @@
 // The stored pay table and high scores as the table loads, shows, edits and
 // ranks them, on real store files.
-#include "store_fixture.h"
+#include "tests/game/store_fixture.h"
 
-#include "error_box.h"
-#include "payofftable.h"
-#include "registry.h"
-#include "score_store.h"
-#include "scores.h"
-#include "table_state.h"
+#include "platform/error_box.h"
+#include "dialogs/payofftable.h"
+#include "store/registry.h"
+#include "store/score_store.h"
+#include "dialogs/scores.h"
+#include "game/table_state.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "fake_sound.h"
-#include "main_form.h"
-#include "modal.h"
-#include "program.h"
-#include "qt_printers.h"
+#include "tests/support/fake_sound.h"
+#include "game/main_form.h"
+#include "tests/support/modal.h"
+#include "game/program.h"
+#include "tests/support/qt_printers.h"
 
 #include <QTemporaryDir>
 

@@ -1,10 +1,10 @@
 // What the player sees of texts in the real windows: stored pays shown whole
 // in their edits, and captions that keep to their boxes.
-#include "error_box.h"
-#include "payofftable.h"
-#include "score_store.h"
-#include "scores.h"
-#include "table_fixture.h"
+#include "platform/error_box.h"
+#include "dialogs/payofftable.h"
+#include "store/score_store.h"
+#include "dialogs/scores.h"
+#include "tests/game/table_fixture.h"
 
 #include <QImage>
 

@@ -1,4 +1,4 @@
-#include "chi_square.h"
+#include "tests/hardening/chi_square.h"
 
 #include <cmath>
 #include <limits>

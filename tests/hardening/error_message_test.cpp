@@ -1,11 +1,11 @@
 // An error that quotes the player's text quotes it whole, whatever it holds:
 // a NUL or a lone surrogate used to cut or change the message on its way
 // through the exception's UTF-8 C string.
-#include "conversion.h"
-#include "error_box.h"
-#include "exceptions.h"
-#include "modal.h"
-#include "qt_printers.h"
+#include "platform/conversion.h"
+#include "platform/error_box.h"
+#include "platform/exceptions.h"
+#include "tests/support/modal.h"
+#include "tests/support/qt_printers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "faulty_vfs.h"
+#include "tests/hardening/faulty_vfs.h"
 
 #include <sqlite3.h>
 

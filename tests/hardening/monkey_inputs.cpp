@@ -1,4 +1,4 @@
-#include "monkey_inputs.h"
+#include "tests/hardening/monkey_inputs.h"
 
 #include <QStringList>
 

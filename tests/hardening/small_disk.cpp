@@ -1,4 +1,4 @@
-#include "small_disk.h"
+#include "tests/hardening/small_disk.h"
 
 #include <QFile>
 

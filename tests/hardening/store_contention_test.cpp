@@ -2,15 +2,15 @@
 // a slow disk, and the game ended at every write point of its commands. The
 // stored table never takes the defaults for a lock, and a crash leaves each
 // command all done or not done.
-#include "table_fixture.h"
-#include "qt_printers.h"
-#include "table_invariants.h"
+#include "tests/game/table_fixture.h"
+#include "tests/support/qt_printers.h"
+#include "tests/hardening/table_invariants.h"
 
-#include "payofftable.h"
-#include "registry.h"
-#include "score_entry.h"
-#include "score_store.h"
-#include "scores.h"
+#include "dialogs/payofftable.h"
+#include "store/registry.h"
+#include "store/score_entry.h"
+#include "store/score_store.h"
+#include "dialogs/scores.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,18 +2,18 @@
 // write, a folder that turns read-only, another program's lock held longer
 // than the game waits. Each time the player gets an error box, nothing
 // stored before is lost, and the game goes on.
-#include "faulty_vfs.h"
-#include "qt_printers.h"
-#include "small_disk.h"
-#include "table_fixture.h"
-#include "table_invariants.h"
+#include "tests/hardening/faulty_vfs.h"
+#include "tests/support/qt_printers.h"
+#include "tests/hardening/small_disk.h"
+#include "tests/game/table_fixture.h"
+#include "tests/hardening/table_invariants.h"
 
-#include "payofftable.h"
-#include "registry.h"
-#include "score_entry.h"
-#include "score_store.h"
-#include "scores.h"
-#include "table_state.h"
+#include "dialogs/payofftable.h"
+#include "store/registry.h"
+#include "store/score_entry.h"
+#include "store/score_store.h"
+#include "dialogs/scores.h"
+#include "game/table_state.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,12 +1,12 @@
-#include "table_invariants.h"
+#include "tests/hardening/table_invariants.h"
 
-#include "conversion.h"
-#include "exceptions.h"
-#include "main_form.h"
-#include "registry.h"
-#include "score_store.h"
-#include "scores.h"
-#include "table_state.h"
+#include "platform/conversion.h"
+#include "platform/exceptions.h"
+#include "game/main_form.h"
+#include "store/registry.h"
+#include "store/score_store.h"
+#include "dialogs/scores.h"
+#include "game/table_state.h"
 
 #include <QAction>
 

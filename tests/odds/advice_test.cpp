@@ -1,6 +1,6 @@
 // Advice on three or four seen cards, and reading card names.
-#include "advice.h"
-#include "exact_odds.h"
+#include "odds/advice.h"
+#include "odds/exact_odds.h"
 
 #include <gtest/gtest.h>
 

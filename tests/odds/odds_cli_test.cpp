@@ -1,9 +1,9 @@
 // pelloway-odds as a player runs it: the pay table it reads, what it prints,
 // and the arguments it refuses.
-#include "odds_cli.h"
+#include "tools/odds/odds_cli.h"
 
-#include "registry.h"
-#include "score_store.h"
+#include "store/registry.h"
+#include "store/score_store.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

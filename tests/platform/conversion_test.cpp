@@ -1,5 +1,5 @@
-#include "conversion.h"
-#include "exceptions.h"
+#include "platform/conversion.h"
+#include "platform/exceptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The error box shows its message as plain text, and a long message whole
 // without laying it out as one wrapped paragraph.
-#include "error_box.h"
-#include "message_boxes.h"
-#include "modal.h"
-#include "qt_printers.h"
+#include "platform/error_box.h"
+#include "platform/message_boxes.h"
+#include "tests/support/modal.h"
+#include "tests/support/qt_printers.h"
 
 #include <QLabel>
 #include <QMessageBox>

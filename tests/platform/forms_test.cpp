@@ -1,9 +1,9 @@
 // The dialog base: modal showing and its refusal, modal results of the OK-
 // and cancel-kind buttons, the error box around handlers.
-#include "error_box.h"
-#include "exceptions.h"
-#include "forms.h"
-#include "modal.h"
+#include "platform/error_box.h"
+#include "platform/exceptions.h"
+#include "platform/forms.h"
+#include "tests/support/modal.h"
 
 #include <QApplication>
 #include <QMessageBox>

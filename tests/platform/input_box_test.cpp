@@ -1,8 +1,8 @@
 // The one-line prompt: what it gives back for each way a text gets into it,
 // and its limit of 255 UTF-16 units, which never cuts a character in two.
-#include "message_boxes.h"
-#include "modal.h"
-#include "qt_printers.h"
+#include "platform/message_boxes.h"
+#include "tests/support/modal.h"
+#include "tests/support/qt_printers.h"
 
 #include <QAbstractButton>
 #include <QApplication>

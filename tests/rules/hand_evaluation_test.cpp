@@ -1,6 +1,6 @@
 // The nine predicates against an independent classifier that counts ranks
 // and suits, over every five-card hand.
-#include "hand_evaluation.h"
+#include "rules/hand_evaluation.h"
 
 #include <gtest/gtest.h>
 

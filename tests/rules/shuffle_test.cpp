@@ -1,7 +1,7 @@
 // The shuffle as a plain function of a generator and a deck.
-#include "deck.h"
+#include "rules/deck.h"
 
-#include "random.h"
+#include "platform/random.h"
 
 #include <gtest/gtest.h>
 

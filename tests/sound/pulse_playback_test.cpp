@@ -2,12 +2,12 @@
 // with a null sink, whose monitor is recorded and analysed. Proves that every
 // sound is heard whole (QSoundEffect loses the last 100-180 ms) and that a new
 // sound silences the old one. Also prints the delay from PlayAsync to sound.
-#include "pulse_server.h"
-#include "signal_analysis.h"
-#include "sound_playback.h"
-#include "sound_player.h"
-#include "wav_builder.h"
-#include "wav_file.h"
+#include "tests/sound/pulse_server.h"
+#include "tests/sound/signal_analysis.h"
+#include "platform/sound_playback.h"
+#include "platform/sound_player.h"
+#include "tests/sound/wav_builder.h"
+#include "platform/wav_file.h"
 
 #include <QAudioDevice>
 #include <QAudioSource>

@@ -1,4 +1,4 @@
-#include "pulse_server.h"
+#include "tests/sound/pulse_server.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "signal_analysis.h"
+#include "tests/sound/signal_analysis.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "sound_player.h"
-#include "wav_builder.h"
-#include "wav_file.h"
+#include "platform/sound_player.h"
+#include "tests/sound/wav_builder.h"
+#include "platform/wav_file.h"
 
 #include <QCoreApplication>
 #include <QDir>

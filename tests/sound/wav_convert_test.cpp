@@ -1,5 +1,5 @@
-#include "wav_convert.h"
-#include "wav_file.h"
+#include "platform/wav_convert.h"
+#include "platform/wav_file.h"
 
 #include <gtest/gtest.h>
 

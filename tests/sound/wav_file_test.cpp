@@ -1,5 +1,5 @@
-#include "wav_builder.h"
-#include "wav_file.h"
+#include "tests/sound/wav_builder.h"
+#include "platform/wav_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The .reg text format: byte-keeping text conversions, the parser's
 // acceptance of the registry editor's own files, and line wrapping.
-#include "reg_format.h"
-#include "reg_text.h"
+#include "tools/registry/reg_format.h"
+#include "tools/registry/reg_text.h"
 
 #include <QRandomGenerator>
 #include <QStringList>

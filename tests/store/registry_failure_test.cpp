@@ -1,8 +1,8 @@
 // A store that cannot be used: no folder, a file that is not ours, a
 // read-only file, a lock held by another connection.
-#include "registry_test_support.h"
+#include "tests/store/registry_test_support.h"
 
-#include "score_store.h"
+#include "store/score_store.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
 // pelloway-registry with the files a real Windows machine writes, files of
 // only some values, and files that are far too large; export only reads.
-#include "registry_tool_support.h"
+#include "tests/store/registry_tool_support.h"
 
-#include "conversion.h"
-#include "reg_text.h"
-#include "score_entry.h"
-#include "score_store.h"
+#include "platform/conversion.h"
+#include "tools/registry/reg_text.h"
+#include "store/score_entry.h"
+#include "store/score_store.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
 // The registry's operations, each against a real database file.
-#include "registry_test_support.h"
+#include "tests/store/registry_test_support.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 // Processes killed in the middle of their transactions, and two processes
 // writing at once: the store always holds a state between two transactions.
-#include "registry_test_support.h"
+#include "tests/store/registry_test_support.h"
 
-#include "score_store.h"
-#include "stress_entries.h"
+#include "store/score_store.h"
+#include "tests/store/stress_entries.h"
 
 #include <QProcess>
 #include <QRegularExpression>

@@ -7,9 +7,9 @@
 //                            prints "committed N" at the end
 //   readonly DB              as user "nobody" when started as root: prints
 //                            what a registry on DB can and cannot do
-#include "registry.h"
-#include "score_store.h"
-#include "stress_entries.h"
+#include "store/registry.h"
+#include "store/score_store.h"
+#include "tests/store/stress_entries.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "registry_test_support.h"
+#include "tests/store/registry_test_support.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registry.h"
+#include "store/registry.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,9 +1,9 @@
 #pragma once
 
 // Runs pelloway-registry as a process on real store files.
-#include "registry_test_support.h"
+#include "tests/store/registry_test_support.h"
 
-#include "score_store.h"
+#include "store/score_store.h"
 
 #include <QProcess>
 #include <QStringList>

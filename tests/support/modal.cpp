@@ -1,6 +1,6 @@
-#include "modal.h"
+#include "tests/support/modal.h"
 
-#include "error_box.h"
+#include "platform/error_box.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,5 +1,5 @@
 // main() for widget tests: a headless QApplication with the game's look.
-#include "look.h"
+#include "platform/look.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 // The ace of spades: one large spade with white and grey inlines, a
 // filigree star, and curling scrolls beside its stem.
-#include "pictures.h"
+#include "tools/cards/pictures.h"
 
 namespace art {
 namespace {

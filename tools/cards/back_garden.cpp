@@ -1,6 +1,6 @@
 // Backs from the garden: the vine of leaves and acorns, and the roses.
-#include "backs.h"
-#include "leaf.h"
+#include "tools/cards/backs.h"
+#include "tools/cards/leaf.h"
 
 namespace art::backs {
 namespace {

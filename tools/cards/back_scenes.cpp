@@ -1,6 +1,6 @@
 // Backs with scenes: the hand holding aces, the beach, the castle at night
 // and the toy robot.
-#include "backs.h"
+#include "tools/cards/backs.h"
 
 #include <cstdlib>
 

@@ -1,5 +1,5 @@
 // Backs from the sea: the conch shell and the clownfish.
-#include "backs.h"
+#include "tools/cards/backs.h"
 
 namespace art::backs {
 

@@ -1,5 +1,5 @@
 // The card backs: each a picture filling the card inside the common frame.
-#include "backs.h"
+#include "tools/cards/backs.h"
 
 namespace art {
 namespace backs {

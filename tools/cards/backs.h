@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shape.h"
+#include "tools/cards/shape.h"
 
 // The ten card backs, one drawing function each, and what they share.
 namespace art::backs {

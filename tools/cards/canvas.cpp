@@ -1,4 +1,4 @@
-#include "canvas.h"
+#include "tools/cards/canvas.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
-#include "contact_sheet.h"
+#include "tools/cards/contact_sheet.h"
 
-#include "card_names.h"
-#include "dib.h"
+#include "tools/cards/card_names.h"
+#include "tools/cards/dib.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // The jack, queen and king: framed double-headed figures. The upper half
 // is drawn and then turned half around onto the lower half, as on real
 // court cards, with a black rule and a white band between the two halves.
-#include "pictures.h"
-#include "shape.h"
+#include "tools/cards/pictures.h"
+#include "tools/cards/shape.h"
 
 namespace art {
 namespace {

@@ -1,4 +1,4 @@
-#include "dib.h"
+#include "tools/cards/dib.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "canvas.h"
+#include "tools/cards/canvas.h"
 
 #include <QByteArray>
 

@@ -1,6 +1,6 @@
 // The card faces: the white card with its corner indices, the pips of the
 // number cards in their usual places, and the aces.
-#include "pictures.h"
+#include "tools/cards/pictures.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 // Hand-set pixel glyphs: corner ranks, corner pips and the pips of the
 // number cards. '#' is the suit's ink, '+' its light shading.
-#include "pictures.h"
+#include "tools/cards/pictures.h"
 
 namespace art {
 namespace {

@@ -1,6 +1,6 @@
 // The window icon: a red casino chip on green baize, 32 x 32 in the same
 // sixteen colours as the cards.
-#include "shape.h"
+#include "tools/cards/shape.h"
 
 namespace art {
 

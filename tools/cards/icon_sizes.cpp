@@ -1,7 +1,7 @@
 // The program icon at the sizes of the desktop's icon theme. Each size is a
 // drawing of its own, or a whole-number enlargement of one, so every pixel
 // stays sharp: the same red chip on green baize as the 32-pixel window icon.
-#include "shape.h"
+#include "tools/cards/shape.h"
 
 #include <cstdlib>
 

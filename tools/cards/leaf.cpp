@@ -1,4 +1,4 @@
-#include "leaf.h"
+#include "tools/cards/leaf.h"
 
 namespace art {
 

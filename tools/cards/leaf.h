@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shape.h"
+#include "tools/cards/shape.h"
 
 // Leaves drawn along a direction: used by the vine and the roses.
 namespace art {

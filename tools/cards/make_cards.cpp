@@ -1,10 +1,10 @@
 // Draws the 62 card pictures, the window icon and the icon at each size of
 // the desktop's icon theme into OUTDIR, or lays the stored pictures out on
 // contact sheets for a look at them.
-#include "card_names.h"
-#include "contact_sheet.h"
-#include "dib.h"
-#include "pictures.h"
+#include "tools/cards/card_names.h"
+#include "tools/cards/contact_sheet.h"
+#include "tools/cards/dib.h"
+#include "tools/cards/pictures.h"
 
 #include <QDir>
 #include <QFile>

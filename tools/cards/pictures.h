@@ -1,7 +1,7 @@
 #pragma once
 
-#include "canvas.h"
-#include "dib.h"
+#include "tools/cards/canvas.h"
+#include "tools/cards/dib.h"
 
 // The card pictures: faces, backs and the window icon.
 namespace art {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pictures.h"
+#include "tools/cards/pictures.h"
 
 #include <vector>
 

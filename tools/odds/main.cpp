@@ -1,6 +1,6 @@
 // pelloway-odds: what a pay table is worth under best play, and whether to
 // let a bet ride on the cards seen.
-#include "odds_cli.h"
+#include "tools/odds/odds_cli.h"
 
 #include <iostream>
 

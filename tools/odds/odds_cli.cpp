@@ -1,10 +1,10 @@
-#include "odds_cli.h"
+#include "tools/odds/odds_cli.h"
 
-#include "conversion.h"
-#include "exceptions.h"
-#include "odds_report.h"
-#include "registry.h"
-#include "score_store.h"
+#include "platform/conversion.h"
+#include "platform/exceptions.h"
+#include "tools/odds/odds_report.h"
+#include "store/registry.h"
+#include "store/score_store.h"
 
 #include <QFileInfo>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "odds_report.h"
+#include "tools/odds/odds_report.h"
 
-#include "strategy_chart.h"
+#include "odds/strategy_chart.h"
 
 #include <iomanip>
 

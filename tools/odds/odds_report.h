@@ -1,7 +1,7 @@
 #pragma once
 
-#include "advice.h"
-#include "exact_odds.h"
+#include "odds/advice.h"
+#include "odds/exact_odds.h"
 
 #include <ostream>
 #include <string>

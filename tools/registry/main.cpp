@@ -1,11 +1,11 @@
 // pelloway-registry: copies the game's stored pay table and high scores to
 // and from a file in the Windows registry editor's text format.
-#include "reg_format.h"
+#include "tools/registry/reg_format.h"
 
-#include "conversion.h"
-#include "registry.h"
-#include "score_entry.h"
-#include "score_store.h"
+#include "platform/conversion.h"
+#include "store/registry.h"
+#include "store/score_entry.h"
+#include "store/score_store.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "reg_format.h"
+#include "tools/registry/reg_format.h"
 
-#include "reg_text.h"
+#include "tools/registry/reg_text.h"
 
 #include <QStringList>
 

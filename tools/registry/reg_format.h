@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reg_text.h"
+#include "tools/registry/reg_text.h"
 
 #include <QByteArray>
 #include <QList>

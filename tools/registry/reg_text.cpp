@@ -1,4 +1,4 @@
-#include "reg_text.h"
+#include "tools/registry/reg_text.h"
 
 #include <cstdint>
 

@@ -9,16 +9,16 @@
 // --seed N deals another hand.
 // Run it headless (QT_QPA_PLATFORM=offscreen) with a throw-away
 // XDG_CONFIG_HOME; the game's store goes to a temporary file either way.
-#include "about.h"
-#include "howto.h"
-#include "look.h"
-#include "main_form.h"
-#include "payofftable.h"
-#include "program.h"
-#include "random.h"
-#include "registry.h"
-#include "score_store.h"
-#include "scores.h"
+#include "dialogs/about.h"
+#include "dialogs/howto.h"
+#include "platform/look.h"
+#include "game/main_form.h"
+#include "dialogs/payofftable.h"
+#include "game/program.h"
+#include "platform/random.h"
+#include "store/registry.h"
+#include "store/score_store.h"
+#include "dialogs/scores.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "game_sounds.h"
+#include "tools/sounds/game_sounds.h"
 
-#include "synth.h"
+#include "tools/sounds/synth.h"
 
 namespace sounds {
 namespace {

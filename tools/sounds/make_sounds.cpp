@@ -2,8 +2,8 @@
 //   pelloway-make-sounds OUTDIR
 // The synthesis uses integer arithmetic only, so the files are the same
 // bytes on every machine.
-#include "game_sounds.h"
-#include "synth.h"
+#include "tools/sounds/game_sounds.h"
+#include "tools/sounds/synth.h"
 
 #include <cstdint>
 #include <cstdio>

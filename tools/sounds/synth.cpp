@@ -1,4 +1,4 @@
-#include "synth.h"
+#include "tools/sounds/synth.h"
 
 #include <algorithm>
 #include <array>

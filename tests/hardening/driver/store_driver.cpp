@@ -13,15 +13,15 @@
 //   clear              press Clear in the High Scores dialog and answer Yes
 //   points             answers "points N": the write points since crash-at
 //   quit
-#include "fake_sound.h"
-#include "faulty_vfs.h"
-#include "look.h"
-#include "main_form.h"
-#include "modal.h"
-#include "payofftable.h"
-#include "program.h"
-#include "scores.h"
-#include "table_state.h"
+#include "tests/support/fake_sound.h"
+#include "tests/hardening/faulty_vfs.h"
+#include "platform/look.h"
+#include "game/main_form.h"
+#include "tests/support/modal.h"
+#include "dialogs/payofftable.h"
+#include "game/program.h"
+#include "dialogs/scores.h"
+#include "game/table_state.h"
 
 #include <QAbstractButton>
 #include <QAction>
