@@ -5,11 +5,11 @@
 // CPU time of one piece of advice on three cards, the slower kind.
 //
 //   pelloway-bench-odds [--rounds N]
-#include "odds/advice.h"
-#include "odds/exact_odds.h"
 #include "bench/plain_odds.h"
 #include "bench/probe.h"
 #include "bench/report.h"
+#include "odds/advice.h"
+#include "odds/exact_odds.h"
 
 #include <cstdlib>
 #include <random>

@@ -2,10 +2,10 @@
 // the icon, the five forms on the player's own store, the table shown), with
 // the start-up probe watching the table. Kept apart from the game so that
 // the game itself never prints anything.
-#include "platform/look.h"
-#include "game/main_form.h"
 #include "bench/probe.h"
+#include "game/main_form.h"
 #include "game/program.h"
+#include "platform/look.h"
 
 #include <QApplication>
 #include <QIcon>

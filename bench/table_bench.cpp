@@ -6,12 +6,12 @@
 // the same hand with sounds off.
 //
 //   pelloway-bench-table [--hands N] [--dances N] [--sound-hands N]
-#include "platform/look.h"
-#include "game/main_form.h"
 #include "bench/probe.h"
-#include "game/program.h"
 #include "bench/report.h"
+#include "game/main_form.h"
+#include "game/program.h"
 #include "game/sleeper.h"
+#include "platform/look.h"
 #include "platform/sound.h"
 
 #include <QApplication>

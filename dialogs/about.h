@@ -24,7 +24,6 @@ protected:
     void CreateContents() override;
 
 public:
-
     platform::TLabel* Label1 = nullptr;
     platform::TShape* Chip3 = nullptr;
     platform::TShape* Shape1 = nullptr;

@@ -37,7 +37,6 @@ protected:
     void CreateContents() override;
 
 public:
-
     // The page control with its tabs hidden; only the body of a page shows.
     QTabWidget* PageControl1 = nullptr;
     QWidget* TabSheet1 = nullptr;

@@ -1,10 +1,10 @@
 #include "dialogs/payofftable.h"
 
 #include "dialogs/chip.h"
+#include "dialogs/main_window_link.h"
 #include "platform/conversion.h"
 #include "platform/error_box.h"
 #include "platform/fonts.h"
-#include "dialogs/main_window_link.h"
 
 TformPayOffTable* formPayOffTable = nullptr;
 

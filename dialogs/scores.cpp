@@ -1,8 +1,8 @@
 #include "dialogs/scores.h"
 
+#include "dialogs/main_window_link.h"
 #include "platform/error_box.h"
 #include "platform/fonts.h"
-#include "dialogs/main_window_link.h"
 #include "platform/message_boxes.h"
 #include "store/score_store.h"
 

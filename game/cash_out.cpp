@@ -2,13 +2,13 @@
 // start a new game with $100.
 #include "game/main_form.h"
 
+#include "dialogs/scores.h"
+#include "game/table_state.h"
 #include "platform/conversion.h"
 #include "platform/error_box.h"
 #include "platform/message_boxes.h"
 #include "store/registry.h"
 #include "store/score_store.h"
-#include "dialogs/scores.h"
-#include "game/table_state.h"
 
 #include <QAction>
 

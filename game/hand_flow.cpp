@@ -2,8 +2,8 @@
 // selector, the deal, keeping or pulling back bets 1 and 2, the new hand.
 #include "game/main_form.h"
 
-#include "platform/random.h"
 #include "game/table_state.h"
+#include "platform/random.h"
 
 #include <QAction>
 

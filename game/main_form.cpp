@@ -3,19 +3,19 @@
 #include "game/main_form.h"
 
 #include "dialogs/about.h"
+#include "dialogs/howto.h"
+#include "dialogs/payofftable.h"
+#include "dialogs/scores.h"
+#include "game/sleeper.h"
+#include "game/table_state.h"
 #include "platform/activation.h"
 #include "platform/centring.h"
 #include "platform/conversion.h"
 #include "platform/error_box.h"
-#include "dialogs/howto.h"
-#include "dialogs/payofftable.h"
 #include "platform/random.h"
+#include "platform/sound.h"
 #include "store/registry.h"
 #include "store/score_store.h"
-#include "dialogs/scores.h"
-#include "game/sleeper.h"
-#include "platform/sound.h"
-#include "game/table_state.h"
 
 #include <QAccessible>
 #include <QAction>

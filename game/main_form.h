@@ -1,9 +1,9 @@
 #pragma once
 
+#include "cards/ombrel_cards.h"
+#include "dialogs/main_window_link.h"
 #include "platform/controls.h"
 #include "rules/hand_evaluation.h"
-#include "dialogs/main_window_link.h"
-#include "cards/ombrel_cards.h"
 
 #include <QMainWindow>
 

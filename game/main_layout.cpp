@@ -4,12 +4,12 @@
 #include "game/main_form.h"
 
 #include "dialogs/chip.h"
+#include "game/sleeper.h"
+#include "game/table_state.h"
 #include "platform/conversion.h"
 #include "platform/error_box.h"
 #include "platform/fonts.h"
 #include "platform/menu_mode.h"
-#include "game/sleeper.h"
-#include "game/table_state.h"
 
 #include <QAction>
 #include <QApplication>

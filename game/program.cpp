@@ -1,12 +1,12 @@
 #include "game/program.h"
 
 #include "dialogs/about.h"
-#include "platform/error_box.h"
 #include "dialogs/howto.h"
-#include "platform/look.h"
-#include "game/main_form.h"
 #include "dialogs/payofftable.h"
 #include "dialogs/scores.h"
+#include "game/main_form.h"
+#include "platform/error_box.h"
+#include "platform/look.h"
 
 #include <QApplication>
 

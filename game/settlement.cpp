@@ -2,10 +2,10 @@
 // the pay-out or the loss, and the win display.
 #include "game/main_form.h"
 
-#include "platform/conversion.h"
 #include "dialogs/payofftable.h"
 #include "game/sleeper.h"
 #include "game/table_state.h"
+#include "platform/conversion.h"
 
 #include <QCoreApplication>
 #include <QTimer>

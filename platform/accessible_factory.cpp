@@ -20,7 +20,8 @@ QAccessibleInterface* AccessibleControlFactory(const QString& className, QObject
     if (className == QLatin1String(TLabel::staticMetaObject.className()))
         if (auto* label = qobject_cast<TLabel*>(object)) return new AccessibleLabel(label);
     if (className == QLatin1String("QTabWidget"))
-        if (auto* pages = qobject_cast<QTabWidget*>(object)) return new AccessibleShownPages(pages, QAccessible::Client);
+        if (auto* pages = qobject_cast<QTabWidget*>(object))
+            return new AccessibleShownPages(pages, QAccessible::Client);
     if (className == QLatin1String("QStackedWidget"))
         if (auto* stack = qobject_cast<QStackedWidget*>(object))
             return new AccessibleShownPages(stack, QAccessible::LayeredPane);

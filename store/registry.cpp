@@ -188,8 +188,9 @@ bool TRegistry::Impl::EnsureOpen()
     }
 
     // Never SQLITE_OPEN_CREATE on a file that is there: nothing may replace it.
-    const int flags = (readOnlyAsked ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (exists ? 0 : SQLITE_OPEN_CREATE)) |
-                      SQLITE_OPEN_NOMUTEX;
+    const int flags =
+        (readOnlyAsked ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (exists ? 0 : SQLITE_OPEN_CREATE)) |
+        SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK)
         return Fail(QStringLiteral("The score file %1 cannot be opened (%2); nothing will be saved.")

@@ -1,9 +1,9 @@
 // The card control shows the stored pictures: every number's face, every
 // design's back, and on screens that scale by 2 or 3 each picture pixel
 // becomes a solid block of its palette colour.
-#include "tests/artwork/artwork_names.h"
-#include "platform/bitmap_loader.h"
 #include "cards/ombrel_cards.h"
+#include "platform/bitmap_loader.h"
+#include "tests/artwork/artwork_names.h"
 
 #include <QImage>
 #include <QPainter>

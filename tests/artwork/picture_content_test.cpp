@@ -1,7 +1,7 @@
 // What the pictures show: the common frame, the colours each face may use,
 // and that no two pictures are the same.
-#include "tests/artwork/artwork_names.h"
 #include "platform/bitmap_loader.h"
+#include "tests/artwork/artwork_names.h"
 
 #include <QImage>
 

@@ -1,7 +1,7 @@
 // The 62 stored pictures: which names exist, and the exact bytes of each
 // 4-bit device-independent bitmap.
-#include "tests/artwork/artwork_names.h"
 #include "platform/bitmap_loader.h"
+#include "tests/artwork/artwork_names.h"
 
 #include <QtEndian>
 

@@ -1,7 +1,7 @@
 // The icon files the desktop's icon theme gets: one per size, each sharp in
 // the card palette, and the large ones whole-number enlargements.
-#include "tests/artwork/artwork_names.h"
 #include "platform/bitmap_loader.h"
+#include "tests/artwork/artwork_names.h"
 
 #include <QFile>
 #include <QImage>

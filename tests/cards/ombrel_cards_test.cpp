@@ -1,5 +1,5 @@
-#include "platform/bitmap_loader.h"
 #include "cards/ombrel_cards.h"
+#include "platform/bitmap_loader.h"
 
 #include <QApplication>
 

@@ -4,10 +4,10 @@
 // was told a place either finds the entry in the table or is told why not.
 #include "tests/game/store_fixture.h"
 
-#include "platform/error_box.h"
-#include "store/score_store.h"
 #include "dialogs/scores.h"
 #include "game/table_state.h"
+#include "platform/error_box.h"
+#include "store/score_store.h"
 
 #include <QAction>
 #include <QFile>

@@ -122,7 +122,9 @@ TEST_P(DecisionTest, eachBetPulledBackIsNotSettled)
 INSTANTIATE_TEST_SUITE_P(KeepOrPull, DecisionTest,
                          ::testing::Values(Decisions{false, false, 3}, Decisions{true, false, 2},
                                            Decisions{false, true, 2}, Decisions{true, true, 1}),
-                         [](const ::testing::TestParamInfo<Decisions>& testInfo) { return DecisionName(testInfo.param); });
+                         [](const ::testing::TestParamInfo<Decisions>& testInfo) {
+                             return DecisionName(testInfo.param);
+                         });
 
 TEST_F(HandFlowTest, clicksOnChipsThatAreNotHighlightedDoNothing)
 {

@@ -4,8 +4,8 @@
 
 #include "dialogs/payofftable.h"
 #include "game/sleeper.h"
-#include "store/score_store.h"
 #include "game/table_state.h"
+#include "store/score_store.h"
 
 #include <QRegularExpression>
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "tests/game/table_fixture.h"
 
-#include "platform/random.h"
 #include "game/table_state.h"
+#include "platform/random.h"
 
 #include <set>
 

@@ -1,9 +1,9 @@
 #include "tests/game/store_fixture.h"
 
-#include "platform/error_box.h"
-#include "store/score_store.h"
 #include "dialogs/scores.h"
 #include "game/table_state.h"
+#include "platform/error_box.h"
+#include "store/score_store.h"
 
 #include <QAbstractButton>
 #include <QAction>

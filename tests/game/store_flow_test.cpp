@@ -2,12 +2,12 @@
 // ranks them, on real store files.
 #include "tests/game/store_fixture.h"
 
-#include "platform/error_box.h"
 #include "dialogs/payofftable.h"
-#include "store/registry.h"
-#include "store/score_store.h"
 #include "dialogs/scores.h"
 #include "game/table_state.h"
+#include "platform/error_box.h"
+#include "store/registry.h"
+#include "store/score_store.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,8 +1,8 @@
 // The game killed in the middle of cash-outs, and two copies of it cashing
 // out on one store.
-#include "tests/support/qt_printers.h"
 #include "store/registry.h"
 #include "store/score_store.h"
+#include "tests/support/qt_printers.h"
 
 #include <QProcess>
 #include <QRegularExpression>

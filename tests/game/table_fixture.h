@@ -1,9 +1,9 @@
 #pragma once
 
-#include "tests/support/fake_sound.h"
 #include "game/main_form.h"
-#include "tests/support/modal.h"
 #include "game/program.h"
+#include "tests/support/fake_sound.h"
+#include "tests/support/modal.h"
 #include "tests/support/qt_printers.h"
 
 #include <QTemporaryDir>

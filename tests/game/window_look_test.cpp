@@ -1,9 +1,9 @@
 // What the player sees of texts in the real windows: stored pays shown whole
 // in their edits, and captions that keep to their boxes.
-#include "platform/error_box.h"
 #include "dialogs/payofftable.h"
-#include "store/score_store.h"
 #include "dialogs/scores.h"
+#include "platform/error_box.h"
+#include "store/score_store.h"
 #include "tests/game/table_fixture.h"
 
 #include <QImage>

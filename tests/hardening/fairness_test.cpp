@@ -1,9 +1,9 @@
 // The shuffle's fairness, measured through the table's own ShuffleDeck: every
 // card equally likely at each of the five dealt places, and pairs of places
 // independent. Seeded, so every run deals the same hands.
+#include "tests/game/table_fixture.h"
 #include "tests/hardening/chi_square.h"
 #include "tests/support/qt_printers.h"
-#include "tests/game/table_fixture.h"
 
 #include "platform/random.h"
 

@@ -2,20 +2,20 @@
 // table, the store and the error boxes checked after each one. The run is
 // replayable: PELLOWAY_MONKEY_SEED picks the seed (printed at the start),
 // PELLOWAY_MONKEY_STEPS the number of actions.
-#include "tests/hardening/monkey_inputs.h"
-#include "tests/support/qt_printers.h"
 #include "tests/game/table_fixture.h"
+#include "tests/hardening/monkey_inputs.h"
 #include "tests/hardening/table_invariants.h"
+#include "tests/support/qt_printers.h"
 
 #include "dialogs/about.h"
-#include "platform/conversion.h"
-#include "platform/exceptions.h"
 #include "dialogs/howto.h"
 #include "dialogs/payofftable.h"
-#include "platform/random.h"
-#include "store/score_entry.h"
 #include "dialogs/scores.h"
 #include "game/table_state.h"
+#include "platform/conversion.h"
+#include "platform/exceptions.h"
+#include "platform/random.h"
+#include "store/score_entry.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,14 +3,14 @@
 // stored table never takes the defaults for a lock, and a crash leaves each
 // command all done or not done.
 #include "tests/game/table_fixture.h"
-#include "tests/support/qt_printers.h"
 #include "tests/hardening/table_invariants.h"
+#include "tests/support/qt_printers.h"
 
 #include "dialogs/payofftable.h"
+#include "dialogs/scores.h"
 #include "store/registry.h"
 #include "store/score_entry.h"
 #include "store/score_store.h"
-#include "dialogs/scores.h"
 
 #include <QDir>
 #include <QFile>

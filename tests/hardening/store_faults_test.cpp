@@ -2,18 +2,18 @@
 // write, a folder that turns read-only, another program's lock held longer
 // than the game waits. Each time the player gets an error box, nothing
 // stored before is lost, and the game goes on.
-#include "tests/hardening/faulty_vfs.h"
-#include "tests/support/qt_printers.h"
-#include "tests/hardening/small_disk.h"
 #include "tests/game/table_fixture.h"
+#include "tests/hardening/faulty_vfs.h"
+#include "tests/hardening/small_disk.h"
 #include "tests/hardening/table_invariants.h"
+#include "tests/support/qt_printers.h"
 
 #include "dialogs/payofftable.h"
+#include "dialogs/scores.h"
+#include "game/table_state.h"
 #include "store/registry.h"
 #include "store/score_entry.h"
 #include "store/score_store.h"
-#include "dialogs/scores.h"
-#include "game/table_state.h"
 
 #include <QAction>
 #include <QDir>
@@ -270,8 +270,8 @@ TEST_F(RefusedWriteTest, aWriteRefusedAtAnyPointOfPayOffOrClearLeavesAllOrNothin
     for (const bool clear : {false, true}) {
         int budget = 0;
         for (;; ++budget) {
-            SCOPED_TRACE(testing::Message() << (clear ? "Clear" : "Pay-Off OK") << ", writes refused from write "
-                                            << budget + 1);
+            SCOPED_TRACE(testing::Message()
+                         << (clear ? "Clear" : "Pay-Off OK") << ", writes refused from write " << budget + 1);
             const hardening::StoredTable before = Stored();
             errors.texts.clear();
             vfs.SetWriteBudget(budget);

@@ -1,12 +1,12 @@
 #include "tests/hardening/table_invariants.h"
 
+#include "dialogs/scores.h"
+#include "game/main_form.h"
+#include "game/table_state.h"
 #include "platform/conversion.h"
 #include "platform/exceptions.h"
-#include "game/main_form.h"
 #include "store/registry.h"
 #include "store/score_store.h"
-#include "dialogs/scores.h"
-#include "game/table_state.h"
 
 #include <QAction>
 

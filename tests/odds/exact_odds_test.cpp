@@ -1,7 +1,7 @@
 // The exact figures of a pay table against the plain enumeration of every
 // ordered deal.
-#include "odds/exact_odds.h"
 #include "bench/plain_odds.h"
+#include "odds/exact_odds.h"
 
 #include <gtest/gtest.h>
 

@@ -49,12 +49,24 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info)
             continue;
         }
         switch (ch) {
-        case ' ': word("Blank"); break;
-        case '\t': word("Tab"); break;
-        case '$': word("Dollar"); break;
-        case '+': word("Plus"); break;
-        case '-': word("Minus"); break;
-        case '.': word("Dot"); break;
+        case ' ':
+            word("Blank");
+            break;
+        case '\t':
+            word("Tab");
+            break;
+        case '$':
+            word("Dollar");
+            break;
+        case '+':
+            word("Plus");
+            break;
+        case '-':
+            word("Minus");
+            break;
+        case '.':
+            word("Dot");
+            break;
         default: {
             static const char hex[] = "0123456789ABCDEF";
             word(std::string("x") + hex[ch >> 4] + hex[ch & 0xF]);

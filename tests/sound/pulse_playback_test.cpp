@@ -2,12 +2,12 @@
 // with a null sink, whose monitor is recorded and analysed. Proves that every
 // sound is heard whole (QSoundEffect loses the last 100-180 ms) and that a new
 // sound silences the old one. Also prints the delay from PlayAsync to sound.
-#include "tests/sound/pulse_server.h"
-#include "tests/sound/signal_analysis.h"
 #include "platform/sound_playback.h"
 #include "platform/sound_player.h"
-#include "tests/sound/wav_builder.h"
 #include "platform/wav_file.h"
+#include "tests/sound/pulse_server.h"
+#include "tests/sound/signal_analysis.h"
+#include "tests/sound/wav_builder.h"
 
 #include <QAudioDevice>
 #include <QAudioSource>
@@ -175,7 +175,7 @@ TEST_F(PulsePlayback, EveryKindOfFileIsHeardWhole)
         FmtLayout layout;
     };
     auto layout = [](std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits,
-                   std::uint16_t subFormat = 1, std::uint16_t validBits = 0) {
+                     std::uint16_t subFormat = 1, std::uint16_t validBits = 0) {
         FmtLayout f;
         f.tag = tag;
         f.channels = channels;

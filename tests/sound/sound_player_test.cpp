@@ -1,6 +1,6 @@
 #include "platform/sound_player.h"
-#include "tests/sound/wav_builder.h"
 #include "platform/wav_file.h"
+#include "tests/sound/wav_builder.h"
 
 #include <QCoreApplication>
 #include <QDir>

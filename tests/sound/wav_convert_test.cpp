@@ -51,10 +51,14 @@ struct EncodeCase {
 const char* TypeName(PcmSampleType type)
 {
     switch (type) {
-    case PcmSampleType::UInt8: return "UInt8";
-    case PcmSampleType::Int16: return "Int16";
-    case PcmSampleType::Int32: return "Int32";
-    case PcmSampleType::Float: return "Float";
+    case PcmSampleType::UInt8:
+        return "UInt8";
+    case PcmSampleType::Int16:
+        return "Int16";
+    case PcmSampleType::Int32:
+        return "Int32";
+    case PcmSampleType::Float:
+        return "Float";
     }
     return "Unknown";
 }

@@ -1,5 +1,5 @@
-#include "tests/sound/wav_builder.h"
 #include "platform/wav_file.h"
+#include "tests/sound/wav_builder.h"
 
 #include <gtest/gtest.h>
 

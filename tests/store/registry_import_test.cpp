@@ -3,9 +3,9 @@
 #include "tests/store/registry_tool_support.h"
 
 #include "platform/conversion.h"
-#include "tools/registry/reg_text.h"
 #include "store/score_entry.h"
 #include "store/score_store.h"
+#include "tools/registry/reg_text.h"
 
 #include <QFile>
 #include <QFileInfo>

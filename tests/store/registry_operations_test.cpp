@@ -66,8 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"unsetConfig", "@", std::nullopt, "/.config/pelloway/registry.db"},
                       PathCase{"relativeConfigIsIgnored", "@", "rel/config", "/.config/pelloway/registry.db"},
                       PathCase{"nothingSet", std::nullopt, std::nullopt, ""},
-                      PathCase{"emptyHome", "", std::nullopt, ""},
-                      PathCase{"relativeHome", "home/player", "", ""},
+                      PathCase{"emptyHome", "", std::nullopt, ""}, PathCase{"relativeHome", "home/player", "", ""},
                       PathCase{"homeThatIsNotThere", "@/gone", std::nullopt, ""},
                       PathCase{"relativeConfigWithoutHome", std::nullopt, "config", ""}),
     [](const auto& testInfo) { return std::string(testInfo.param.label); });
@@ -87,8 +86,8 @@ TEST_F(TempStoreTest, FolderAndFileAreMadeAtFirstUseNotByTheConstructor)
     // Both folders made are the owner's alone.
     for (const char* folder : {"config", "config/pelloway"})
         EXPECT_EQ(QFileInfo(dir_.filePath(QString::fromLatin1(folder))).permissions() &
-                      (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
-                       QFile::WriteOther | QFile::ExeOther),
+                      (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther |
+                       QFile::ExeOther),
                   QFile::Permissions())
             << folder;
 }

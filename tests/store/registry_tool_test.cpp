@@ -1,8 +1,8 @@
 // pelloway-registry, run as a process on real store files.
 #include "tests/store/registry_tool_support.h"
 
-#include "tools/registry/reg_text.h"
 #include "store/score_store.h"
+#include "tools/registry/reg_text.h"
 
 #include <QFileInfo>
 

@@ -2,9 +2,9 @@
 
 #include "platform/conversion.h"
 #include "platform/exceptions.h"
-#include "tools/odds/odds_report.h"
 #include "store/registry.h"
 #include "store/score_store.h"
+#include "tools/odds/odds_report.h"
 
 #include <QFileInfo>
 #include <QStringList>

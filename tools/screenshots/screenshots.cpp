@@ -11,14 +11,14 @@
 // XDG_CONFIG_HOME; the game's store goes to a temporary file either way.
 #include "dialogs/about.h"
 #include "dialogs/howto.h"
-#include "platform/look.h"
-#include "game/main_form.h"
 #include "dialogs/payofftable.h"
+#include "dialogs/scores.h"
+#include "game/main_form.h"
 #include "game/program.h"
+#include "platform/look.h"
 #include "platform/random.h"
 #include "store/registry.h"
 #include "store/score_store.h"
-#include "dialogs/scores.h"
 
 #include <QAction>
 #include <QApplication>

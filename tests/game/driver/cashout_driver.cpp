@@ -2,13 +2,13 @@
 // the game or run two copies of it on one store. Prints one line per
 // finished cash-out: "<name> <cash>", and each error box as a line
 // "error: <text>" on the standard error.
-#include "platform/error_box.h"
-#include "tests/support/fake_sound.h"
-#include "platform/look.h"
+#include "dialogs/scores.h"
 #include "game/main_form.h"
 #include "game/program.h"
-#include "dialogs/scores.h"
 #include "game/table_state.h"
+#include "platform/error_box.h"
+#include "platform/look.h"
+#include "tests/support/fake_sound.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -13,15 +13,15 @@
 //   clear              press Clear in the High Scores dialog and answer Yes
 //   points             answers "points N": the write points since crash-at
 //   quit
-#include "tests/support/fake_sound.h"
-#include "tests/hardening/faulty_vfs.h"
-#include "platform/look.h"
-#include "game/main_form.h"
-#include "tests/support/modal.h"
 #include "dialogs/payofftable.h"
-#include "game/program.h"
 #include "dialogs/scores.h"
+#include "game/main_form.h"
+#include "game/program.h"
 #include "game/table_state.h"
+#include "platform/look.h"
+#include "tests/hardening/faulty_vfs.h"
+#include "tests/support/fake_sound.h"
+#include "tests/support/modal.h"
 
 #include <QAbstractButton>
 #include <QAction>
