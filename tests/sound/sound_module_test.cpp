@@ -15,7 +15,9 @@ TEST(SoundModuleTest, theGameFindsTheBuiltModuleAndItGivesTheWavPlayer)
 {
     const std::unique_ptr<platform::SoundOutput> output = platform::LoadSoundOutput(platform::SoundModulePaths());
     ASSERT_NE(output, nullptr);
-    EXPECT_NE(std::string(typeid(*output).name()).find("WavSoundPlayer"), std::string::npos) << typeid(*output).name();
+    const platform::SoundOutput& made = *output;
+    const std::string type = typeid(made).name();
+    EXPECT_NE(type.find("WavSoundPlayer"), std::string::npos) << type;
 }
 
 TEST(SoundModuleTest, aModuleThatCannotBeUsedPlaysNothingAndKnowsNoDevice)
