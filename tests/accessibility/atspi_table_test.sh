@@ -73,37 +73,11 @@ fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/pelloway-atspi.XXXXXX") || fail "no temporary folder"
 started=()
 
-# Ends a process and everything it started, children first, by their ids.
-kill_tree() {
-    local pid=$1 child
-    for child in $(ps -o pid= --ppid "$pid" 2>/dev/null); do
-        kill_tree "$child"
-    done
-    kill "$pid" 2>/dev/null
-}
-
+# shellcheck source=../support/started_processes.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/started_processes.sh"
 cleanup() {
-    local status=$? pid index
-    for ((index = ${#started[@]} - 1; index >= 0; index--)); do
-        pid=${started[index]}
-        kill_tree "$pid"
-    done
-    # Give them a moment, then make sure.
-    for pid in "${started[@]}"; do
-        for _ in 1 2 3 4 5 6 7 8 9 10; do
-            kill -0 "$pid" 2>/dev/null || break
-            sleep 0.1
-        done
-        kill -KILL "$pid" 2>/dev/null
-    done
-    if [[ $status -ne 0 && $status -ne 77 ]]; then
-        for log in "$work"/*.log; do
-            [[ -s $log ]] || continue
-            echo "---- $(basename "$log") ----" >&2
-            tail -n 40 "$log" >&2
-        done
-    fi
-    rm -rf "$work"
+    local status=$?
+    end_started_processes "$status"
     exit "$status"
 }
 trap cleanup EXIT
