@@ -71,6 +71,20 @@ QStringList SplitPath(const QString& path)
     return names;
 }
 
+// The store holds a few pages and runs one statement at a time: SQLite's
+// per-connection slab of small allocations and its page cache's up-front
+// block would only add to the game's memory. Set before SQLite starts, once
+// (later calls are refused, which changes nothing).
+void ConfigureSqliteOnce()
+{
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_LOOKASIDE, 0, 0);
+        sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+        return true;
+    }();
+    (void)configured;
+}
+
 bool IsBusy(int rc)
 {
     const int primary = rc & 0xff;
@@ -506,6 +520,7 @@ QString TRegistry::DefaultDatabasePath()
 
 TRegistry::TRegistry(const QString& databasePath) : impl_(std::make_unique<Impl>())
 {
+    ConfigureSqliteOnce();
     impl_->path = databasePath;
 }
 

@@ -57,7 +57,8 @@ TEST_P(FirstChangeTest, TheStoreAppearsWithItsFirstChangeOrNotAtAll)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, FirstChangeTest,
-                         ::testing::Values(FirstChangeCase{"committed", true}, FirstChangeCase{"leftUncommitted", false}),
+                         ::testing::Values(FirstChangeCase{"committed", true},
+                                           FirstChangeCase{"leftUncommitted", false}),
                          [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
 // Two copies starting at once: the one that places its store second keeps
