@@ -131,6 +131,9 @@ struct TRegistry::Impl {
         QByteArray data;
     };
     QList<KeyWrite> newWrites;
+    // The folder's file system cannot place a file without replacing one:
+    // the store is then made in place, its first change journalled.
+    bool makeInPlace = false;
 
     ~Impl()
     {
@@ -198,6 +201,15 @@ struct TRegistry::Impl {
     bool CheckContent(bool& fresh);
     bool CreateSchema();
     bool BuildNewStore();
+    // Makes the entries of the folders made for the store survive a power
+    // loss, and the file's own entry when `file`.
+    void SyncNewEntries(bool file)
+    {
+        for (const QString& made : std::as_const(foldersMade))
+            store_folder::SyncFolder(QFileInfo(made).absolutePath());
+        if (file) store_folder::SyncFolder(QFileInfo(path).absolutePath());
+        foldersMade.clear();
+    }
     // Places the new store under its own name: false when it could not be
     // placed, or the change could not be made again in the store found there.
     bool PlaceNewStore();
@@ -239,10 +251,12 @@ bool TRegistry::Impl::EnsureOpen()
         if (!store_folder::MakeFolders(folder, foldersMade, why))
             return Fail(QStringLiteral("The score folder %1 cannot be created (%2); nothing will be saved.")
                             .arg(QDir::toNativeSeparators(folder), why));
-        if (!BuildNewStore()) return false;
-        // Outside a change the empty store is placed at once; a change waits
-        // to be placed with it.
-        return openChanges > 0 || PlaceNewStore();
+        if (!makeInPlace) {
+            if (!BuildNewStore()) return false;
+            // Outside a change the empty store is placed at once; a change
+            // waits to be placed with it.
+            return openChanges > 0 || PlaceNewStore();
+        }
     }
 
     // Never SQLITE_OPEN_CREATE on a file that is there: nothing may replace it.
@@ -268,6 +282,8 @@ bool TRegistry::Impl::EnsureOpen()
         return Unreadable(ErrorText());
     }
     if (fresh && !readOnly && !CreateSchema()) return false;
+    // Made in place: each new folder's entry, and the file's in the last one.
+    if (!exists) SyncNewEntries(true);
 
     state = State::Ready;
     problem.clear();
@@ -325,27 +341,23 @@ bool TRegistry::Impl::PlaceNewStore()
     store_folder::Placed placed = store_folder::Placed::Failed;
     if (store_folder::SyncFile(built, why)) placed = store_folder::PlaceWithoutReplacing(built, path, why);
     if (placed != store_folder::Placed::Yes) QFile::remove(built);
+    if (placed == store_folder::Placed::Unsupported) makeInPlace = true;
     if (placed == store_folder::Placed::Failed) {
         currentKey = 0;
         currentPath.clear();
         return Fail(QStringLiteral("The score file %1 cannot be opened (%2); nothing will be saved.")
                         .arg(QDir::toNativeSeparators(path), why));
     }
-    if (placed == store_folder::Placed::Yes) {
-        // Each new folder's entry, and the file's in the last one.
-        for (const QString& made : std::as_const(foldersMade))
-            store_folder::SyncFolder(QFileInfo(made).absolutePath());
-        store_folder::SyncFolder(QFileInfo(path).absolutePath());
-    }
-    foldersMade.clear();
+    SyncNewEntries(placed == store_folder::Placed::Yes);
     // The placed file is opened as every existing store is, checks and all.
     currentKey = 0;
     currentPath.clear();
     if (!EnsureOpen()) return false;
     bool done = true;
-    if (placed == store_folder::Placed::TargetExists && !writes.isEmpty()) {
-        // Another program placed its store first: the change is made again
-        // in that one, as one transaction, as if this one had waited for it.
+    if (placed != store_folder::Placed::Yes && !writes.isEmpty()) {
+        // Another program placed its store first, or the store was made in
+        // place: the change is made again in it, as one transaction, as if
+        // this one had waited for the other's lock.
         done = sqlite::Exec(db, "BEGIN IMMEDIATE") == SQLITE_OK;
         for (const KeyWrite& write : writes) {
             if (!done) break;

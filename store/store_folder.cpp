@@ -59,6 +59,7 @@ Placed PlaceWithoutReplacing(const QString& from, const QString& to, QString& wh
             ::unlink(source.constData());
             return Placed::Yes;
         }
+        if (errno == EPERM || errno == ENOSYS || errno == ENOTSUP) return Placed::Unsupported;
     }
     if (errno == EEXIST) return Placed::TargetExists;
     why = QString::fromLocal8Bit(std::strerror(errno));
