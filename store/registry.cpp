@@ -16,6 +16,14 @@
 //   full integrity check, because a damaged index passes the quick one and
 //   lookups through it would miss keys that are there. A foreign, damaged or
 //   unreadable file is left exactly as it is.
+// - A new store is built under a name of its own beside the final one, with
+//   no journal and no syncs (a crash leaves only that spare file), together
+//   with the change that caused it when that is a transaction (the first
+//   run's defaults); then it is synced once and renamed into place in one
+//   step that never replaces a file, and the folder is synced. The store thus
+//   appears whole or not at all, at the cost of two syncs instead of a dozen.
+//   Should another copy of the game place its store first, that one is
+//   opened as any existing store and the change is made again in it.
 // - Only a lookup that runs and finds no row says that a key is absent; a
 //   store that cannot be read is an error, never an empty registry.
 #include "store/registry.h"
@@ -27,6 +35,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStringList>
 
 #include <sqlite3.h>
@@ -62,6 +71,20 @@ QStringList SplitPath(const QString& path)
     return names;
 }
 
+// The store holds a few pages and runs one statement at a time: SQLite's
+// per-connection slab of small allocations and its page cache's up-front
+// block would only add to the game's memory. Set before SQLite starts, once
+// (later calls are refused, which changes nothing).
+void ConfigureSqliteOnce()
+{
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_LOOKASIDE, 0, 0);
+        sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+        return true;
+    }();
+    (void)configured;
+}
+
 bool IsBusy(int rc)
 {
     const int primary = rc & 0xff;
@@ -95,7 +118,28 @@ struct TRegistry::Impl {
     // How many Transaction objects are alive; only the outermost one acts.
     int openChanges = 0;
 
-    ~Impl() { CloseDatabase(); }
+    // While a new store is built: the file it is built in, the folders made
+    // for it, and the key writes of the change, to be made again in a store
+    // that another program placed first.
+    QString newFile;
+    QStringList foldersMade;
+    struct KeyWrite {
+        QString keyPath;
+        enum class Kind { MakeKey, Set, Remove } kind;
+        QString name;
+        std::uint32_t type = 0;
+        QByteArray data;
+    };
+    QList<KeyWrite> newWrites;
+    // The folder's file system cannot place a file without replacing one:
+    // the store is then made in place, its first change journalled.
+    bool makeInPlace = false;
+
+    ~Impl()
+    {
+        CloseDatabase();
+        if (!newFile.isEmpty()) QFile::remove(newFile);
+    }
 
     void CloseDatabase()
     {
@@ -156,6 +200,28 @@ struct TRegistry::Impl {
     bool EnsureOpen();
     bool CheckContent(bool& fresh);
     bool CreateSchema();
+    bool BuildNewStore();
+    // Makes the entries of the folders made for the store survive a power
+    // loss, and the file's own entry when `file`.
+    void SyncNewEntries(bool file)
+    {
+        for (const QString& made : std::as_const(foldersMade))
+            store_folder::SyncFolder(QFileInfo(made).absolutePath());
+        if (file) store_folder::SyncFolder(QFileInfo(path).absolutePath());
+        foldersMade.clear();
+    }
+    // Places the new store under its own name: false when it could not be
+    // placed, or the change could not be made again in the store found there.
+    bool PlaceNewStore();
+    // Drops the new store and what was made in it; the next operation starts
+    // again from a missing file.
+    void DropNewStore();
+    void Remember(KeyWrite::Kind kind, const QString& name = {}, std::uint32_t type = 0, const QByteArray& data = {})
+    {
+        if (!newFile.isEmpty()) newWrites.append(KeyWrite{currentPath, kind, name, type, data});
+    }
+    bool Put(std::int64_t key, const QString& name, std::uint32_t type, const QByteArray& data);
+    bool Remove(std::int64_t key, const QString& name);
 
     // nullopt when the key is absent (and not to be created) or on failure;
     // `error` is then SQLITE_DONE for an absent key, else the failure.
@@ -179,12 +245,18 @@ bool TRegistry::Impl::EnsureOpen()
     const QFileInfo file(path);
     const bool exists = file.exists();
     const QString folder = file.absolutePath();
-    QStringList foldersMade;
     if (!exists && !readOnlyAsked) {
         QString why;
+        foldersMade.clear();
         if (!store_folder::MakeFolders(folder, foldersMade, why))
             return Fail(QStringLiteral("The score folder %1 cannot be created (%2); nothing will be saved.")
                             .arg(QDir::toNativeSeparators(folder), why));
+        if (!makeInPlace) {
+            if (!BuildNewStore()) return false;
+            // Outside a change the empty store is placed at once; a change
+            // waits to be placed with it.
+            return openChanges > 0 || PlaceNewStore();
+        }
     }
 
     // Never SQLITE_OPEN_CREATE on a file that is there: nothing may replace it.
@@ -210,10 +282,8 @@ bool TRegistry::Impl::EnsureOpen()
         return Unreadable(ErrorText());
     }
     if (fresh && !readOnly && !CreateSchema()) return false;
-    // Each new folder's entry, and the file's in the last one.
-    for (const QString& made : std::as_const(foldersMade))
-        store_folder::SyncFolder(QFileInfo(made).absolutePath());
-    if (!exists) store_folder::SyncFolder(folder);
+    // Made in place: each new folder's entry, and the file's in the last one.
+    if (!exists) SyncNewEntries(true);
 
     state = State::Ready;
     problem.clear();
@@ -222,6 +292,104 @@ bool TRegistry::Impl::EnsureOpen()
                                  "will be saved.")
                       .arg(QDir::toNativeSeparators(path));
     return true;
+}
+
+bool TRegistry::Impl::BuildNewStore()
+{
+    newFile =
+        QStringLiteral("%1.new-%2").arg(path).arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
+    newWrites.clear();
+    const int rc = sqlite3_open_v2(QFile::encodeName(newFile).constData(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString why = ErrorText();
+        DropNewStore();
+        return Fail(QStringLiteral("The score file %1 cannot be opened (%2); nothing will be saved.")
+                        .arg(QDir::toNativeSeparators(path), why));
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, busyTimeoutMs);
+    // No other program sees this file before it is placed, and a crash
+    // before then leaves it unused: it needs neither syncs nor a journal on
+    // disk (the one in memory still rolls back a failed change).
+    if (sqlite::Exec(db, "PRAGMA synchronous=OFF") != SQLITE_OK ||
+        sqlite::Exec(db, "PRAGMA foreign_keys=ON") != SQLITE_OK ||
+        sqlite::Exec(db, "PRAGMA journal_mode=MEMORY") != SQLITE_OK) {
+        const QString why = ErrorText();
+        DropNewStore();
+        return Unreadable(why);
+    }
+    if (!CreateSchema()) {
+        DropNewStore();
+        return false;
+    }
+    state = State::Ready;
+    problem.clear();
+    return true;
+}
+
+bool TRegistry::Impl::PlaceNewStore()
+{
+    const QString built = newFile;
+    const QList<KeyWrite> writes = newWrites;
+    const QString keyPath = currentPath;
+    CloseDatabase();
+    newFile.clear();
+    newWrites.clear();
+    state = State::Closed;
+    QString why;
+    store_folder::Placed placed = store_folder::Placed::Failed;
+    if (store_folder::SyncFile(built, why)) placed = store_folder::PlaceWithoutReplacing(built, path, why);
+    if (placed != store_folder::Placed::Yes) QFile::remove(built);
+    if (placed == store_folder::Placed::Unsupported) makeInPlace = true;
+    if (placed == store_folder::Placed::Failed) {
+        currentKey = 0;
+        currentPath.clear();
+        return Fail(QStringLiteral("The score file %1 cannot be opened (%2); nothing will be saved.")
+                        .arg(QDir::toNativeSeparators(path), why));
+    }
+    SyncNewEntries(placed == store_folder::Placed::Yes);
+    // The placed file is opened as every existing store is, checks and all.
+    currentKey = 0;
+    currentPath.clear();
+    if (!EnsureOpen()) return false;
+    bool done = true;
+    if (placed != store_folder::Placed::Yes && !writes.isEmpty()) {
+        // Another program placed its store first, or the store was made in
+        // place: the change is made again in it, as one transaction, as if
+        // this one had waited for the other's lock.
+        done = sqlite::Exec(db, "BEGIN IMMEDIATE") == SQLITE_OK;
+        for (const KeyWrite& write : writes) {
+            if (!done) break;
+            QStringList stored;
+            const auto key = FindKey(SplitPath(write.keyPath), true, stored);
+            done = key && (write.kind == KeyWrite::Kind::MakeKey ||
+                           (write.kind == KeyWrite::Kind::Set ? Put(*key, write.name, write.type, write.data)
+                                                              : Remove(*key, write.name)));
+        }
+        if (done) done = sqlite::Exec(db, "COMMIT") == SQLITE_OK;
+        if (!done) {
+            if (IsBusy(sqlite3_errcode(db))) problem = InUse();
+            sqlite::Exec(db, "ROLLBACK");
+        }
+    }
+    if (done && !keyPath.isEmpty()) {
+        QStringList stored;
+        if (const auto key = FindKey(SplitPath(keyPath), false, stored)) {
+            currentKey = *key;
+            currentPath = stored.join(QLatin1Char('\\'));
+        }
+    }
+    return done;
+}
+
+void TRegistry::Impl::DropNewStore()
+{
+    CloseDatabase();
+    if (!newFile.isEmpty()) QFile::remove(newFile);
+    newFile.clear();
+    newWrites.clear();
+    foldersMade.clear();
 }
 
 // Reads only: is the file ours, empty (fresh), or something else?
@@ -325,15 +493,29 @@ void TRegistry::Impl::Write(const QString& name, std::uint32_t type, const QByte
 {
     if (currentKey == 0 || !EnsureOpen() || !TakeFirstWriteLock()) throw ERegistryException(FailedToSet(name));
     if (firstWriteLock == FirstWriteLock::Held && firstValue.isEmpty()) firstValue = name;
+    if (!Put(currentKey, name, type, data)) throw ERegistryException(FailedToSet(name));
+    Remember(KeyWrite::Kind::Set, name, type, data);
+}
+
+bool TRegistry::Impl::Put(std::int64_t key, const QString& name, std::uint32_t type, const QByteArray& data)
+{
     // A replaced value keeps its place in the order and its first spelling.
     sqlite::Statement write(db, "INSERT INTO key_values (key_id, name, fold, type, data) VALUES (?1, ?2, ?3, ?4, ?5) "
                                 "ON CONFLICT (key_id, fold) DO UPDATE SET type = excluded.type, data = excluded.data");
-    write.Bind(1, currentKey);
+    write.Bind(1, key);
     write.Bind(2, name);
     write.Bind(3, Fold(name));
     write.Bind(4, std::int64_t(type));
     write.BindBlob(5, data);
-    if (write.Step() != SQLITE_DONE) throw ERegistryException(FailedToSet(name));
+    return write.Step() == SQLITE_DONE;
+}
+
+bool TRegistry::Impl::Remove(std::int64_t key, const QString& name)
+{
+    sqlite::Statement remove(db, "DELETE FROM key_values WHERE key_id = ?1 AND fold = ?2");
+    remove.Bind(1, key);
+    remove.Bind(2, Fold(name));
+    return remove.Step() == SQLITE_DONE;
 }
 
 bool TRegistry::Impl::KeyIsGone(std::int64_t key)
@@ -350,6 +532,7 @@ QString TRegistry::DefaultDatabasePath()
 
 TRegistry::TRegistry(const QString& databasePath) : impl_(std::make_unique<Impl>())
 {
+    ConfigureSqliteOnce();
     impl_->path = databasePath;
 }
 
@@ -388,6 +571,7 @@ bool TRegistry::OpenKey(const QString& path, bool canCreate)
     if (!key) return false;
     impl_->currentKey = *key;
     impl_->currentPath = stored.join(QLatin1Char('\\'));
+    impl_->Remember(Impl::KeyWrite::Kind::MakeKey);
     return true;
 }
 
@@ -395,6 +579,9 @@ bool TRegistry::OpenExistingKey(const QString& path)
 {
     const QStringList names = SplitPath(path);
     if (names.isEmpty()) return false;
+    // No file yet: there is no key either, and the store is made by the
+    // change that writes the first one.
+    if (impl_->state == Impl::State::Closed && !impl_->path.isEmpty() && !QFileInfo::exists(impl_->path)) return false;
     if (!impl_->EnsureOpen()) {
         // No file yet, or no place for one: there is no key either.
         if (impl_->path.isEmpty() || !QFileInfo::exists(impl_->path)) return false;
@@ -479,10 +666,8 @@ bool TRegistry::DeleteValue(const QString& name)
     const QString failed = QStringLiteral("Failed to delete '%1'").arg(name);
     if (impl_->currentKey == 0 || !impl_->EnsureOpen() || !impl_->TakeFirstWriteLock())
         throw ERegistryException(failed);
-    sqlite::Statement remove(impl_->db, "DELETE FROM key_values WHERE key_id = ?1 AND fold = ?2");
-    remove.Bind(1, impl_->currentKey);
-    remove.Bind(2, Fold(name));
-    if (remove.Step() != SQLITE_DONE) throw ERegistryException(failed);
+    if (!impl_->Remove(impl_->currentKey, name)) throw ERegistryException(failed);
+    impl_->Remember(Impl::KeyWrite::Kind::Remove, name);
     return sqlite3_changes(impl_->db) > 0;
 }
 
@@ -535,6 +720,14 @@ TRegistry::Transaction::~Transaction()
     if (joined_ || !open_) return;
     const bool locked = start_ == Start::Now || impl.firstWriteLock == Impl::FirstWriteLock::Held;
     impl.firstWriteLock = Impl::FirstWriteLock::None;
+    if (!impl.newFile.isEmpty()) {
+        // A new store whose first change did not commit is not placed: the
+        // file stays missing, as it was.
+        impl.DropNewStore();
+        impl.state = Impl::State::Closed;
+        registry_.CloseKey();
+        return;
+    }
     if (!locked || !impl.db) return;
     // SQLite may have rolled back already after an I/O error; that is fine.
     if (sqlite3_get_autocommit(impl.db) == 0) sqlite::Exec(impl.db, "ROLLBACK");
@@ -551,18 +744,21 @@ void TRegistry::Transaction::Commit()
     const QString failed = QStringLiteral("Failed to commit the transaction on '%1'").arg(impl.path);
     if (!open_) throw ERegistryException(failed);
     const bool firstWrite = start_ == Start::AtFirstWrite;
+    const QString commitFailed = firstWrite && !impl.firstValue.isEmpty() ? FailedToSet(impl.firstValue) : failed;
     if (firstWrite && impl.firstWriteLock != Impl::FirstWriteLock::Held) {
         // Nothing was written, so there is nothing to store.
         impl.firstWriteLock = Impl::FirstWriteLock::None;
         --impl.openChanges;
         open_ = false;
+        if (!impl.newFile.isEmpty()) impl.PlaceNewStore();
         return;
     }
-    if (sqlite::Exec(impl.db, "COMMIT") != SQLITE_OK)
-        throw ERegistryException(firstWrite && !impl.firstValue.isEmpty() ? FailedToSet(impl.firstValue) : failed);
+    if (sqlite::Exec(impl.db, "COMMIT") != SQLITE_OK) throw ERegistryException(commitFailed);
     impl.firstWriteLock = Impl::FirstWriteLock::None;
     --impl.openChanges;
     open_ = false;
+    // The change is in the new store: it is kept once the store is placed.
+    if (!impl.newFile.isEmpty() && !impl.PlaceNewStore()) throw ERegistryException(commitFailed);
 }
 
 QString TRegistry::StoreProblem()
