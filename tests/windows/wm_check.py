@@ -29,6 +29,15 @@ def check(condition, message):
     print("ok:", message)
 
 
+def eventually(probe, message, timeout=5):
+    """Checks a state the window manager reaches in its own time: a loaded
+    machine may take longer than one settle()."""
+    deadline = time.monotonic() + timeout
+    while not probe() and time.monotonic() < deadline:
+        time.sleep(POLL_SECONDS)
+    check(probe(), message)
+
+
 def poll(what, timeout, probe):
     deadline = time.monotonic() + timeout
     while True:
@@ -200,10 +209,10 @@ def run(pid, shots):
     scores = screen.wait_for("High Scores")
     settle()
     centred(screen, scores, "High Scores")
-    check(screen.above(scores, table), "after the cash-out High Scores is in front of the table")
+    eventually(lambda: screen.above(scores, table), "after the cash-out High Scores is in front of the table")
     shoot(shots, "wm-scores-after-cashout.png")
     click_table(table)
-    check(screen.above(table, scores), "a click on the table brings the table in front of High Scores")
+    eventually(lambda: screen.above(table, scores), "a click on the table brings the table in front of High Scores")
     check(screen.find("High Scores") == scores, "High Scores stays up behind the table")
     shoot(shots, "wm-scores-after-table-click.png")
     xdotool("windowactivate", "--sync", scores)
