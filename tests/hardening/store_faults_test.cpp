@@ -309,14 +309,10 @@ TEST_F(RefusedWriteTest, aWriteRefusedAtAnyPointOfPayOffOrClearLeavesAllOrNothin
     }
 }
 
-// Fails: after a commit that failed while the store itself was being written
-// (the rollback could not write either, a hot journal is left), the
-// registry's transaction takes its check of the current key, which fails on
-// the connection's I/O error, for the key being gone and closes it; every
-// later read and write of that game then fails with "Failed to get data for
-// 'Score1'" / "Failed to set data", though the disk has room again. See
-// TRegistry::Transaction::~Transaction and Impl::KeyExists in
-// store/registry.cpp. Run with --gtest_also_run_disabled_tests.
+// After a commit that failed while the store itself was being written (the
+// rollback could not write either, so a hot journal is left), the game keeps
+// its key open and saves again once the disk has room: only a lookup that
+// really finds no row closes the key.
 TEST_F(RefusedWriteTest, theGameSavesAgainAfterACommitThatLeftAHotJournal)
 {
     const int writes = WritesOfACashOut();
