@@ -81,16 +81,17 @@ void TOmbrelCards::RefreshPicture()
 
 void TOmbrelCards::LoadPicture(const QString& name)
 {
-    // The name is looked up at once; a missing resource leaves an empty
-    // picture. The picture is decoded when it is drawn or asked for, so a
-    // card whose properties are set one after another decodes only the last
-    // one. No cache: every refresh decodes its picture anew.
-    if (!platform::HasBitmap(kPictureFolder, name)) {
+    // The resource is looked up and read at once; a missing one leaves an
+    // empty picture. The picture is decoded when it is drawn or asked for,
+    // so a card whose properties are set one after another decodes only the
+    // last one. No cache: every refresh decodes its picture anew.
+    std::optional<QByteArray> bytes = platform::BitmapResourceBytes(kPictureFolder, name);
+    if (!bytes) {
         SetPicture(QImage());
         shown_.clear();
         return;
     }
-    SetPictureLater([name] { return platform::LoadBitmapByName(kPictureFolder, name).value_or(QImage()); });
+    SetPictureLater([bytes = std::move(*bytes)] { return platform::DecodeDib(bytes).value_or(QImage()); });
     shown_ = name;
 }
 

@@ -17,12 +17,6 @@ QString BitmapPath(const QString& folder, const QString& name)
 
 } // namespace
 
-bool HasBitmap(const QString& folder, const QString& name)
-{
-    const QString path = BitmapPath(folder, name);
-    return !path.isEmpty() && QFile::exists(path);
-}
-
 std::optional<QByteArray> BitmapResourceBytes(const QString& folder, const QString& name)
 {
     const QString path = BitmapPath(folder, name);

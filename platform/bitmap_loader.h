@@ -14,9 +14,6 @@ namespace platform {
 // such resource, yields nothing.
 std::optional<QImage> LoadBitmapByName(const QString& folder, const QString& name);
 
-// Whether LoadBitmapByName finds a resource of that name (without decoding it).
-bool HasBitmap(const QString& folder, const QString& name);
-
 // The raw stored bytes of a bitmap resource, or nothing.
 std::optional<QByteArray> BitmapResourceBytes(const QString& folder, const QString& name);
 

@@ -8,6 +8,18 @@
 namespace platform {
 namespace {
 
+// Moves a window so that the centre of its frame is the centre of its
+// screen's available area. Before the window manager has framed the window,
+// its frame is taken to be the window itself.
+void CentreOnScreen(QWidget* window)
+{
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
+}
+
 class CentreWhenFramed : public QObject {
 public:
     explicit CentreWhenFramed(QWidget* window) : QObject(window), window_(window) { window->installEventFilter(this); }
@@ -51,15 +63,6 @@ private:
 };
 
 } // namespace
-
-void CentreOnScreen(QWidget* window)
-{
-    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
-    QRect frame = window->frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    window->move(frame.topLeft());
-}
 
 void KeepCentredOnScreen(QWidget* window)
 {

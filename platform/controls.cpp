@@ -135,10 +135,17 @@ TSpeedButton::TSpeedButton(const QString& caption, QWidget* parent) : QPushButto
 
 // ---- TSpinButton ----------------------------------------------------------
 
+namespace {
+
+// The arrow glyph's transparent colour.
+const QColor kGlyphOlive(127, 127, 0);
+
+} // namespace
+
 QImage TSpinButton::ArrowGlyph(bool pointsUp)
 {
     QImage glyph(9, 6, QImage::Format_ARGB32);
-    glyph.fill(QColor(127, 127, 0));
+    glyph.fill(kGlyphOlive);
     // Rows of 1, 3, 5 and 7 black pixels, centred, with one olive row above
     // and one below.
     for (int row = 0; row < 4; ++row) {
@@ -156,11 +163,10 @@ QImage TSpinButton::DisabledGlyph(const QImage& glyph)
     // right, and over them the same pixels in grey.
     QImage disabled(glyph.size(), QImage::Format_ARGB32);
     disabled.fill(Qt::transparent);
-    const QColor olive(127, 127, 0);
     for (const auto& [colour, offset] : {std::pair{QColor(Qt::white), 1}, std::pair{QColor(128, 128, 128), 0}})
         for (int y = 0; y < glyph.height(); ++y)
             for (int x = 0; x < glyph.width(); ++x)
-                if (glyph.pixelColor(x, y) != olive && disabled.rect().contains(x + offset, y + offset))
+                if (glyph.pixelColor(x, y) != kGlyphOlive && disabled.rect().contains(x + offset, y + offset))
                     disabled.setPixelColor(x + offset, y + offset, colour);
     return disabled;
 }
@@ -169,11 +175,10 @@ namespace {
 
 QIcon GlyphIcon(const QImage& glyph)
 {
-    // Olive is the glyph's transparent colour.
     QImage transparent = glyph.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < transparent.height(); ++y)
         for (int x = 0; x < transparent.width(); ++x)
-            if (transparent.pixelColor(x, y) == QColor(127, 127, 0)) transparent.setPixelColor(x, y, Qt::transparent);
+            if (transparent.pixelColor(x, y) == kGlyphOlive) transparent.setPixelColor(x, y, Qt::transparent);
     QIcon icon(QPixmap::fromImage(transparent));
     icon.addPixmap(QPixmap::fromImage(TSpinButton::DisabledGlyph(glyph)), QIcon::Disabled);
     return icon;

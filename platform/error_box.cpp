@@ -1,5 +1,7 @@
 #include "platform/error_box.h"
 
+#include "platform/message_boxes.h"
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -116,10 +118,7 @@ void ShowErrorBox(const QString& message)
     QMessageBox box(QMessageBox::Critical, ApplicationTitle(), QString(), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setObjectName(QStringLiteral("ErrorBox"));
-    // The message may carry what the player typed or the store held: never
-    // read as markup.
-    box.setTextFormat(Qt::PlainText);
-    box.setText(text);
+    SetPlainText(box, text);
     box.exec();
 }
 

@@ -46,11 +46,16 @@ private:
 
 } // namespace
 
+void SetPlainText(QMessageBox& box, const QString& text)
+{
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+}
+
 int AskYesNo(const QString& caption, const QString& text)
 {
     QMessageBox box(QMessageBox::Information, caption, QString(), QMessageBox::NoButton, QApplication::activeWindow());
-    box.setTextFormat(Qt::PlainText);
-    box.setText(text);
+    SetPlainText(box, text);
     box.setObjectName(QStringLiteral("ConfirmBox"));
     QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);

@@ -2,7 +2,13 @@
 
 #include <QString>
 
+class QMessageBox;
+
 namespace platform {
+
+// Gives a message box its text as plain text, never read as markup: the
+// text may carry what the player typed or the store held.
+void SetPlainText(QMessageBox& box, const QString& text);
 
 // A modal question with an information icon and the buttons "&Yes" (the
 // default) and "&No" (pressed by Esc). Returns mrYes or mrNo.
