@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMargins>
 #include <QScreen>
 #include <QWidget>
 
@@ -31,7 +32,8 @@ protected:
         case QEvent::Show:
             if (!shown_) {
                 shown_ = true;
-                waitingForFrame_ = true;
+                following_ = true;
+                centredFor_ = FrameMargins();
                 CentreOnScreen(window_);
             }
             break;
@@ -40,15 +42,19 @@ protected:
         case QEvent::WindowActivate:
         case QEvent::UpdateRequest:
             // The manager reparents the window into its frame, keeping the
-            // window's own place, and reports the frame's extents; the
-            // window learns them by one of these events at the latest.
-            if (waitingForFrame_ && window_->frameGeometry() != window_->geometry()) {
-                waitingForFrame_ = false;
+            // window's own place, and reports the frame's extents, at times
+            // in more than one step (the border first, the title bar later);
+            // the window learns them by one of these events at the latest.
+            // Each new set of extents centres the frame again; a move by the
+            // player keeps the extents and is left alone.
+            if (following_ && FrameMargins() != centredFor_) {
+                centredFor_ = FrameMargins();
                 CentreOnScreen(window_);
             }
             break;
         case QEvent::Hide:
-            waitingForFrame_ = false;
+        case QEvent::WindowStateChange: // maximised or minimised: the player's place
+            following_ = false;
             break;
         default:
             break;
@@ -57,9 +63,19 @@ protected:
     }
 
 private:
+    // How far the frame reaches beyond the window on each side.
+    QMargins FrameMargins() const
+    {
+        const QRect frame = window_->frameGeometry();
+        const QRect client = window_->geometry();
+        return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                frame.bottom() - client.bottom()};
+    }
+
     QWidget* window_;
     bool shown_ = false;
-    bool waitingForFrame_ = false;
+    bool following_ = false; // from the first showing until hidden, maximised or minimised
+    QMargins centredFor_;
 };
 
 } // namespace
