@@ -8,14 +8,8 @@
 # Exit status: 0 passed, 1 failed, 77 skipped (a needed program is missing).
 set -u
 
-skip() {
-    echo "SKIP: $*" >&2
-    exit 77
-}
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+# shellcheck source=../support/xvfb_session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb_session.sh"
 
 [[ $# -ge 2 ]] || fail "usage: $0 PELLOWAY CHECK_SCRIPT"
 pelloway=$1
@@ -70,18 +64,7 @@ if [[ -z ${PELLOWAY_ATSPI_INSIDE:-} ]]; then
     exec dbus-run-session -- bash "$0" "$@"
 fi
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/pelloway-atspi.XXXXXX") || fail "no temporary folder"
-started=()
-
-# shellcheck source=../support/started_processes.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../support/started_processes.sh"
-cleanup() {
-    local status=$?
-    end_started_processes "$status"
-    exit "$status"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
+begin_session atspi
 
 # Fresh settings and store: no first-run leftovers of this machine's player.
 export HOME=$work/home
@@ -92,19 +75,9 @@ export XDG_RUNTIME_DIR=$work/runtime
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 
-# ---- Xvfb on a display nobody uses: it picks one and tells us ---------------
+# ---- Xvfb on a display nobody uses ------------------------------------------
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-started+=($!)
-display=
-for _ in $(seq 200); do
-    display=$(tr -dc '0-9' <"$work/display")
-    [[ -n $display ]] && break
-    kill -0 "${started[-1]}" 2>/dev/null || fail "Xvfb did not start"
-    sleep 0.1
-done
-[[ -n $display ]] || fail "Xvfb named no display within 20 s"
-export DISPLAY=:$display
+start_xvfb
 echo "Xvfb on $DISPLAY"
 
 # ---- the accessibility bus and its registry ---------------------------------

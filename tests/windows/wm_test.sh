@@ -8,14 +8,8 @@
 # Exit status: 0 passed, 1 failed, 77 skipped (a needed program is missing).
 set -u
 
-skip() {
-    echo "SKIP: $*" >&2
-    exit 77
-}
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+# shellcheck source=../support/xvfb_session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb_session.sh"
 
 [[ $# -ge 3 ]] || fail "usage: $0 PELLOWAY REGISTRY_TOOL CHECK_SCRIPT [SCREENSHOT_DIR]"
 pelloway=$1
@@ -33,17 +27,7 @@ if [[ -n $shots ]]; then
     command -v import >/dev/null || skip "import is not installed (Debian package imagemagick)"
 fi
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/pelloway-wm.XXXXXX") || fail "no temporary folder"
-started=()
-# shellcheck source=../support/started_processes.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../support/started_processes.sh"
-cleanup() {
-    local status=$?
-    end_started_processes "$status"
-    exit "$status"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
+begin_session wm
 
 export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
@@ -64,17 +48,7 @@ unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY SESSION_MANAGER
 } >"$work/store.reg"
 "$registry_tool" import "$work/store.reg" >"$work/registry.log" 2>&1 || fail "the store could not be prepared"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-started+=($!)
-display=
-for _ in $(seq 200); do
-    display=$(tr -dc '0-9' <"$work/display")
-    [[ -n $display ]] && break
-    kill -0 "${started[-1]}" 2>/dev/null || fail "Xvfb did not start"
-    sleep 0.1
-done
-[[ -n $display ]] || fail "Xvfb named no display within 20 s"
-export DISPLAY=:$display
+start_xvfb
 
 openbox >"$work/openbox.log" 2>&1 &
 started+=($!)
