@@ -631,12 +631,17 @@ void TRegistry::WriteInteger(const QString& name, std::int32_t value)
 
 QString TRegistry::ReadString(const QString& name)
 {
+    return sqlite::TextFromUtf8(ReadStringBytes(name));
+}
+
+QByteArray TRegistry::ReadStringBytes(const QString& name)
+{
     const auto value = impl_->Lookup(name);
     if (!value || value->data.isEmpty()) return {};
     if (value->type != REG_SZ && value->type != REG_EXPAND_SZ)
         throw ERegistryException(QStringLiteral("Invalid data type for '%1'").arg(name));
     const qsizetype end = value->data.indexOf('\0');
-    return sqlite::TextFromUtf8(end < 0 ? value->data : value->data.left(end));
+    return end < 0 ? value->data : value->data.left(end);
 }
 
 std::int32_t TRegistry::ReadInteger(const QString& name)
