@@ -117,6 +117,12 @@ struct TRegistry::Impl {
     QString firstValue;
     // How many Transaction objects are alive; only the outermost one acts.
     int openChanges = 0;
+    // The outermost transaction is over, committed or not.
+    void EndChange()
+    {
+        firstWriteLock = FirstWriteLock::None;
+        --openChanges;
+    }
 
     // While a new store is built: the file it is built in, the folders made
     // for it, and the key writes of the change, to be made again in a store
@@ -721,10 +727,13 @@ TRegistry::Transaction::Transaction(TRegistry& registry, Start start) : registry
 TRegistry::Transaction::~Transaction()
 {
     Impl& impl = *registry_.impl_;
-    if (joined_ || open_) --impl.openChanges;
-    if (joined_ || !open_) return;
+    if (joined_) {
+        --impl.openChanges;
+        return;
+    }
+    if (!open_) return;
     const bool locked = start_ == Start::Now || impl.firstWriteLock == Impl::FirstWriteLock::Held;
-    impl.firstWriteLock = Impl::FirstWriteLock::None;
+    impl.EndChange();
     if (!impl.newFile.isEmpty()) {
         // A new store whose first change did not commit is not placed: the
         // file stays missing, as it was.
@@ -752,15 +761,13 @@ void TRegistry::Transaction::Commit()
     const QString commitFailed = firstWrite && !impl.firstValue.isEmpty() ? FailedToSet(impl.firstValue) : failed;
     if (firstWrite && impl.firstWriteLock != Impl::FirstWriteLock::Held) {
         // Nothing was written, so there is nothing to store.
-        impl.firstWriteLock = Impl::FirstWriteLock::None;
-        --impl.openChanges;
+        impl.EndChange();
         open_ = false;
         if (!impl.newFile.isEmpty()) impl.PlaceNewStore();
         return;
     }
     if (sqlite::Exec(impl.db, "COMMIT") != SQLITE_OK) throw ERegistryException(commitFailed);
-    impl.firstWriteLock = Impl::FirstWriteLock::None;
-    --impl.openChanges;
+    impl.EndChange();
     open_ = false;
     // The change is in the new store: it is kept once the store is placed.
     if (!impl.newFile.isEmpty() && !impl.PlaceNewStore()) throw ERegistryException(commitFailed);
