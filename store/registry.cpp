@@ -170,6 +170,21 @@ struct TRegistry::Impl {
                                    "saved.")
                         .arg(QDir::toNativeSeparators(path), reason));
     }
+    bool CannotOpen(const QString& reason)
+    {
+        return Fail(QStringLiteral("The score file %1 cannot be opened (%2); nothing will be saved.")
+                        .arg(QDir::toNativeSeparators(path), reason));
+    }
+    // Opens `file` as the connection, with extended result codes and the
+    // busy timeout; the SQLite result code.
+    int Connect(const QString& file, int flags)
+    {
+        const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &db, flags, nullptr);
+        if (rc != SQLITE_OK) return rc;
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, busyTimeoutMs);
+        return rc;
+    }
 
     QString InUse() const
     {
@@ -269,12 +284,7 @@ bool TRegistry::Impl::EnsureOpen()
     const int flags =
         (readOnlyAsked ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (exists ? 0 : SQLITE_OPEN_CREATE)) |
         SQLITE_OPEN_NOMUTEX;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
-    if (rc != SQLITE_OK)
-        return Fail(QStringLiteral("The score file %1 cannot be opened (%2); nothing will be saved.")
-                        .arg(QDir::toNativeSeparators(path), ErrorText()));
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, busyTimeoutMs);
+    if (Connect(path, flags) != SQLITE_OK) return CannotOpen(ErrorText());
 
     bool fresh = false;
     if (!CheckContent(fresh)) return false;
@@ -305,16 +315,11 @@ bool TRegistry::Impl::BuildNewStore()
     newFile =
         QStringLiteral("%1.new-%2").arg(path).arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
     newWrites.clear();
-    const int rc = sqlite3_open_v2(QFile::encodeName(newFile).constData(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc != SQLITE_OK) {
+    if (Connect(newFile, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX) != SQLITE_OK) {
         const QString why = ErrorText();
         DropNewStore();
-        return Fail(QStringLiteral("The score file %1 cannot be opened (%2); nothing will be saved.")
-                        .arg(QDir::toNativeSeparators(path), why));
+        return CannotOpen(why);
     }
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, busyTimeoutMs);
     // No other program sees this file before it is placed, and a crash
     // before then leaves it unused: it needs neither syncs nor a journal on
     // disk (the one in memory still rolls back a failed change).
@@ -351,8 +356,7 @@ bool TRegistry::Impl::PlaceNewStore()
     if (placed == store_folder::Placed::Failed) {
         currentKey = 0;
         currentPath.clear();
-        return Fail(QStringLiteral("The score file %1 cannot be opened (%2); nothing will be saved.")
-                        .arg(QDir::toNativeSeparators(path), why));
+        return CannotOpen(why);
     }
     SyncNewEntries(placed == store_folder::Placed::Yes);
     // The placed file is opened as every existing store is, checks and all.
