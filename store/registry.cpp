@@ -200,6 +200,10 @@ struct TRegistry::Impl {
         return false;
     }
 
+    // A check or setting on the store failed with `rc`: busy when another
+    // process holds the lock, else unreadable for `why`.
+    bool BusyOrUnreadable(int rc, const QString& why) { return IsBusy(rc) ? Busy() : Unreadable(why); }
+
     // Why a lookup on the open store failed, for the player.
     QString ReadFailure(int rc) const
     {
@@ -294,8 +298,7 @@ bool TRegistry::Impl::EnsureOpen()
     if (sqlite::Exec(db, "PRAGMA synchronous=EXTRA") != SQLITE_OK ||
         sqlite::Exec(db, "PRAGMA foreign_keys=ON") != SQLITE_OK ||
         (!readOnly && sqlite::Exec(db, "PRAGMA journal_mode=DELETE") != SQLITE_OK)) {
-        if (IsBusy(sqlite3_errcode(db))) return Busy();
-        return Unreadable(ErrorText());
+        return BusyOrUnreadable(sqlite3_errcode(db), ErrorText());
     }
     if (fresh && !readOnly && !CreateSchema()) return false;
     // Made in place: each new folder's entry, and the file's in the last one.
@@ -411,7 +414,7 @@ bool TRegistry::Impl::CheckContent(bool& fresh)
     int rc = sqlite::QueryInt(db, "SELECT count(*) FROM sqlite_schema", tables);
     if (rc == SQLITE_OK) rc = sqlite::QueryInt(db, "PRAGMA application_id", application);
     if (rc == SQLITE_OK) rc = sqlite::QueryInt(db, "PRAGMA user_version", version);
-    if (rc != SQLITE_OK) return IsBusy(rc) ? Busy() : Unreadable(ErrorText());
+    if (rc != SQLITE_OK) return BusyOrUnreadable(rc, ErrorText());
 
     fresh = tables == 0 && application == 0;
     if (fresh) return true;
@@ -422,7 +425,7 @@ bool TRegistry::Impl::CheckContent(bool& fresh)
 
     sqlite::Statement check(db, "PRAGMA integrity_check(1)");
     rc = check.Step();
-    if (rc != SQLITE_ROW) return IsBusy(rc) ? Busy() : Unreadable(ErrorText());
+    if (rc != SQLITE_ROW) return BusyOrUnreadable(rc, ErrorText());
     const QString verdict = check.ColumnText(0);
     if (verdict != QLatin1String("ok")) return Unreadable(verdict);
     return true;
@@ -431,7 +434,7 @@ bool TRegistry::Impl::CheckContent(bool& fresh)
 bool TRegistry::Impl::CreateSchema()
 {
     int rc = sqlite::Exec(db, "BEGIN IMMEDIATE");
-    if (rc != SQLITE_OK) return IsBusy(rc) ? Busy() : Unreadable(ErrorText());
+    if (rc != SQLITE_OK) return BusyOrUnreadable(rc, ErrorText());
     // Another process may have made the schema while this one waited.
     std::int64_t tables = 0;
     rc = sqlite::QueryInt(db, "SELECT count(*) FROM sqlite_schema", tables);
@@ -445,7 +448,7 @@ bool TRegistry::Impl::CreateSchema()
     if (rc == SQLITE_OK) return true;
     const QString why = ErrorText();
     sqlite::Exec(db, "ROLLBACK");
-    return IsBusy(rc) ? Busy() : Unreadable(why);
+    return BusyOrUnreadable(rc, why);
 }
 
 std::optional<std::int64_t> TRegistry::Impl::FindKey(const QStringList& names, bool create, QStringList& storedNames,
