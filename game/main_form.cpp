@@ -45,7 +45,8 @@ TFormMain::TFormMain(const QString& registryPath) : registryPath_(registryPath)
     setObjectName(QStringLiteral("FormMain"));
     BuildLayout();
     BindHandlers();
-    activation_ = new platform::ActivationTracker(this, [this] { FormActivate(this); });
+    // A child of the form, which deletes it.
+    new platform::ActivationTracker(this, [this] { FormActivate(this); });
     platform::KeepCentredOnScreen(this);
     QObject::connect(Game1, &QMenu::aboutToShow, this, [this] { platform::Guarded([this] { CheckAudioOutput(); }); });
     screenReaderWatch_ = std::make_unique<ScreenReaderWatch>(*this);

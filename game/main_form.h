@@ -15,9 +15,6 @@ class QMenu;
 class QStatusBar;
 class TRegistry;
 class TSleeper;
-namespace platform {
-class ActivationTracker;
-}
 
 // The game table: five card images, three bets with their chips and wager
 // labels, the wager selector, the Deal button whose caption is the state of
@@ -173,7 +170,6 @@ private:
     void Settle();
 
     QString registryPath_;
-    platform::ActivationTracker* activation_ = nullptr;
     bool storeProblemShown_ = false;
     bool audioChecked_ = false;
     class ScreenReaderWatch;

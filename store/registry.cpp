@@ -117,6 +117,12 @@ struct TRegistry::Impl {
     QString firstValue;
     // How many Transaction objects are alive; only the outermost one acts.
     int openChanges = 0;
+    // The outermost transaction is over, committed or not.
+    void EndChange()
+    {
+        firstWriteLock = FirstWriteLock::None;
+        --openChanges;
+    }
 
     // While a new store is built: the file it is built in, the folders made
     // for it, and the key writes of the change, to be made again in a store
@@ -164,6 +170,21 @@ struct TRegistry::Impl {
                                    "saved.")
                         .arg(QDir::toNativeSeparators(path), reason));
     }
+    bool CannotOpen(const QString& reason)
+    {
+        return Fail(QStringLiteral("The score file %1 cannot be opened (%2); nothing will be saved.")
+                        .arg(QDir::toNativeSeparators(path), reason));
+    }
+    // Opens `file` as the connection, with extended result codes and the
+    // busy timeout; the SQLite result code.
+    int Connect(const QString& file, int flags)
+    {
+        const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &db, flags, nullptr);
+        if (rc != SQLITE_OK) return rc;
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, busyTimeoutMs);
+        return rc;
+    }
 
     QString InUse() const
     {
@@ -178,6 +199,10 @@ struct TRegistry::Impl {
         CloseDatabase();
         return false;
     }
+
+    // A check or setting on the store failed with `rc`: busy when another
+    // process holds the lock, else unreadable for `why`.
+    bool BusyOrUnreadable(int rc, const QString& why) { return IsBusy(rc) ? Busy() : Unreadable(why); }
 
     // Why a lookup on the open store failed, for the player.
     QString ReadFailure(int rc) const
@@ -263,12 +288,7 @@ bool TRegistry::Impl::EnsureOpen()
     const int flags =
         (readOnlyAsked ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (exists ? 0 : SQLITE_OPEN_CREATE)) |
         SQLITE_OPEN_NOMUTEX;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
-    if (rc != SQLITE_OK)
-        return Fail(QStringLiteral("The score file %1 cannot be opened (%2); nothing will be saved.")
-                        .arg(QDir::toNativeSeparators(path), ErrorText()));
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, busyTimeoutMs);
+    if (Connect(path, flags) != SQLITE_OK) return CannotOpen(ErrorText());
 
     bool fresh = false;
     if (!CheckContent(fresh)) return false;
@@ -278,8 +298,7 @@ bool TRegistry::Impl::EnsureOpen()
     if (sqlite::Exec(db, "PRAGMA synchronous=EXTRA") != SQLITE_OK ||
         sqlite::Exec(db, "PRAGMA foreign_keys=ON") != SQLITE_OK ||
         (!readOnly && sqlite::Exec(db, "PRAGMA journal_mode=DELETE") != SQLITE_OK)) {
-        if (IsBusy(sqlite3_errcode(db))) return Busy();
-        return Unreadable(ErrorText());
+        return BusyOrUnreadable(sqlite3_errcode(db), ErrorText());
     }
     if (fresh && !readOnly && !CreateSchema()) return false;
     // Made in place: each new folder's entry, and the file's in the last one.
@@ -299,16 +318,11 @@ bool TRegistry::Impl::BuildNewStore()
     newFile =
         QStringLiteral("%1.new-%2").arg(path).arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
     newWrites.clear();
-    const int rc = sqlite3_open_v2(QFile::encodeName(newFile).constData(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc != SQLITE_OK) {
+    if (Connect(newFile, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX) != SQLITE_OK) {
         const QString why = ErrorText();
         DropNewStore();
-        return Fail(QStringLiteral("The score file %1 cannot be opened (%2); nothing will be saved.")
-                        .arg(QDir::toNativeSeparators(path), why));
+        return CannotOpen(why);
     }
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, busyTimeoutMs);
     // No other program sees this file before it is placed, and a crash
     // before then leaves it unused: it needs neither syncs nor a journal on
     // disk (the one in memory still rolls back a failed change).
@@ -345,8 +359,7 @@ bool TRegistry::Impl::PlaceNewStore()
     if (placed == store_folder::Placed::Failed) {
         currentKey = 0;
         currentPath.clear();
-        return Fail(QStringLiteral("The score file %1 cannot be opened (%2); nothing will be saved.")
-                        .arg(QDir::toNativeSeparators(path), why));
+        return CannotOpen(why);
     }
     SyncNewEntries(placed == store_folder::Placed::Yes);
     // The placed file is opened as every existing store is, checks and all.
@@ -401,7 +414,7 @@ bool TRegistry::Impl::CheckContent(bool& fresh)
     int rc = sqlite::QueryInt(db, "SELECT count(*) FROM sqlite_schema", tables);
     if (rc == SQLITE_OK) rc = sqlite::QueryInt(db, "PRAGMA application_id", application);
     if (rc == SQLITE_OK) rc = sqlite::QueryInt(db, "PRAGMA user_version", version);
-    if (rc != SQLITE_OK) return IsBusy(rc) ? Busy() : Unreadable(ErrorText());
+    if (rc != SQLITE_OK) return BusyOrUnreadable(rc, ErrorText());
 
     fresh = tables == 0 && application == 0;
     if (fresh) return true;
@@ -412,7 +425,7 @@ bool TRegistry::Impl::CheckContent(bool& fresh)
 
     sqlite::Statement check(db, "PRAGMA integrity_check(1)");
     rc = check.Step();
-    if (rc != SQLITE_ROW) return IsBusy(rc) ? Busy() : Unreadable(ErrorText());
+    if (rc != SQLITE_ROW) return BusyOrUnreadable(rc, ErrorText());
     const QString verdict = check.ColumnText(0);
     if (verdict != QLatin1String("ok")) return Unreadable(verdict);
     return true;
@@ -421,7 +434,7 @@ bool TRegistry::Impl::CheckContent(bool& fresh)
 bool TRegistry::Impl::CreateSchema()
 {
     int rc = sqlite::Exec(db, "BEGIN IMMEDIATE");
-    if (rc != SQLITE_OK) return IsBusy(rc) ? Busy() : Unreadable(ErrorText());
+    if (rc != SQLITE_OK) return BusyOrUnreadable(rc, ErrorText());
     // Another process may have made the schema while this one waited.
     std::int64_t tables = 0;
     rc = sqlite::QueryInt(db, "SELECT count(*) FROM sqlite_schema", tables);
@@ -435,7 +448,7 @@ bool TRegistry::Impl::CreateSchema()
     if (rc == SQLITE_OK) return true;
     const QString why = ErrorText();
     sqlite::Exec(db, "ROLLBACK");
-    return IsBusy(rc) ? Busy() : Unreadable(why);
+    return BusyOrUnreadable(rc, why);
 }
 
 std::optional<std::int64_t> TRegistry::Impl::FindKey(const QStringList& names, bool create, QStringList& storedNames,
@@ -631,12 +644,17 @@ void TRegistry::WriteInteger(const QString& name, std::int32_t value)
 
 QString TRegistry::ReadString(const QString& name)
 {
+    return sqlite::TextFromUtf8(ReadStringBytes(name));
+}
+
+QByteArray TRegistry::ReadStringBytes(const QString& name)
+{
     const auto value = impl_->Lookup(name);
     if (!value || value->data.isEmpty()) return {};
     if (value->type != REG_SZ && value->type != REG_EXPAND_SZ)
         throw ERegistryException(QStringLiteral("Invalid data type for '%1'").arg(name));
     const qsizetype end = value->data.indexOf('\0');
-    return sqlite::TextFromUtf8(end < 0 ? value->data : value->data.left(end));
+    return end < 0 ? value->data : value->data.left(end);
 }
 
 std::int32_t TRegistry::ReadInteger(const QString& name)
@@ -716,10 +734,13 @@ TRegistry::Transaction::Transaction(TRegistry& registry, Start start) : registry
 TRegistry::Transaction::~Transaction()
 {
     Impl& impl = *registry_.impl_;
-    if (joined_ || open_) --impl.openChanges;
-    if (joined_ || !open_) return;
+    if (joined_) {
+        --impl.openChanges;
+        return;
+    }
+    if (!open_) return;
     const bool locked = start_ == Start::Now || impl.firstWriteLock == Impl::FirstWriteLock::Held;
-    impl.firstWriteLock = Impl::FirstWriteLock::None;
+    impl.EndChange();
     if (!impl.newFile.isEmpty()) {
         // A new store whose first change did not commit is not placed: the
         // file stays missing, as it was.
@@ -747,15 +768,13 @@ void TRegistry::Transaction::Commit()
     const QString commitFailed = firstWrite && !impl.firstValue.isEmpty() ? FailedToSet(impl.firstValue) : failed;
     if (firstWrite && impl.firstWriteLock != Impl::FirstWriteLock::Held) {
         // Nothing was written, so there is nothing to store.
-        impl.firstWriteLock = Impl::FirstWriteLock::None;
-        --impl.openChanges;
+        impl.EndChange();
         open_ = false;
         if (!impl.newFile.isEmpty()) impl.PlaceNewStore();
         return;
     }
     if (sqlite::Exec(impl.db, "COMMIT") != SQLITE_OK) throw ERegistryException(commitFailed);
-    impl.firstWriteLock = Impl::FirstWriteLock::None;
-    --impl.openChanges;
+    impl.EndChange();
     open_ = false;
     // The change is in the new store: it is kept once the store is placed.
     if (!impl.newFile.isEmpty() && !impl.PlaceNewStore()) throw ERegistryException(commitFailed);

@@ -100,6 +100,8 @@ public:
     // '<name>'"; a failed read, or no current key, "Failed to get data for
     // '<name>'".
     QString ReadString(const QString& name);
+    // ReadString's text as stored, before it is decoded from UTF-8.
+    QByteArray ReadStringBytes(const QString& name);
     // REG_DWORD data gives its signed value; a missing value or data longer
     // than four bytes throws "Failed to get data for '<name>'", another type
     // "Invalid data type for '<name>'". REG_DWORD data shorter than four bytes

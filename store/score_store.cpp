@@ -104,21 +104,9 @@ void ScoreStore::WriteScore(int place, const QString& entry)
     registry_.WriteString(ScoreName(place), entry);
 }
 
-QByteArray ScoreStore::ReadScoreText(int place)
-{
-    // The reading of TRegistry::ReadString, without the decoding.
-    const QString name = ScoreName(place);
-    const auto value = registry_.ReadValue(name);
-    if (!value || value->data.isEmpty()) return {};
-    if (value->type != REG_SZ && value->type != REG_EXPAND_SZ)
-        throw ERegistryException(QStringLiteral("Invalid data type for '%1'").arg(name));
-    const qsizetype end = value->data.indexOf('\0');
-    return end < 0 ? value->data : value->data.left(end);
-}
-
 void ScoreStore::MoveScoreDown(int place)
 {
-    registry_.WriteValue(ScoreName(place + 1), REG_SZ, ReadScoreText(place) + '\0');
+    registry_.WriteValue(ScoreName(place + 1), REG_SZ, registry_.ReadStringBytes(ScoreName(place)) + '\0');
 }
 
 int ScoreStore::RankOnStoredTable(std::int32_t cash, const ScoreDollarsArray& lastLoaded)

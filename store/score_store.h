@@ -74,9 +74,6 @@ public:
     TRegistry& Registry() { return registry_; }
 
 private:
-    // The text of an entry as stored, before it is decoded.
-    QByteArray ReadScoreText(int place);
-
     TRegistry& registry_;
 };
 
