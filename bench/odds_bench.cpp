@@ -75,16 +75,8 @@ double AdviceMicroseconds()
 
 int main(int argc, char** argv)
 {
-    int rounds = 5;
-    for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--rounds" && i + 1 < argc) {
-            rounds = std::atoi(argv[++i]);
-        } else {
-            std::fprintf(stderr, "usage: pelloway-bench-odds [--rounds N]\n");
-            return 2;
-        }
-    }
-    if (rounds < 1) rounds = 1;
+    const int rounds = bench::RoundsOption(argc, argv, 5, "pelloway-bench-odds");
+    if (rounds == 0) return 2;
     std::vector<double> ratios, plainTimes, exactTimes;
     for (int round = 0; round < rounds; ++round) {
         odds::TableFigures plain, exact;

@@ -76,16 +76,8 @@ template <class Classify> double Pass(const std::vector<hand::Hand>& hands, Clas
 
 int main(int argc, char** argv)
 {
-    int rounds = 7;
-    for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--rounds" && i + 1 < argc) {
-            rounds = std::atoi(argv[++i]);
-        } else {
-            std::fprintf(stderr, "usage: pelloway-bench-predicates [--rounds N]\n");
-            return 2;
-        }
-    }
-    if (rounds < 1) rounds = 1;
+    const int rounds = bench::RoundsOption(argc, argv, 7, "pelloway-bench-predicates");
+    if (rounds == 0) return 2;
     const std::vector<hand::Hand> hands = AllHands();
     CheckAgreement(hands);
     std::vector<double> game, counting;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,6 +63,22 @@ inline void PrintNote(const std::string& note)
 {
     std::printf("NOTE %s\n", note.c_str());
     std::fflush(stdout);
+}
+
+// The number of rounds from the only option a benchmark program takes,
+// `--rounds N` (at least one), or 0 after printing the usage line for
+// anything else.
+inline int RoundsOption(int argc, char** argv, int rounds, const char* program)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--rounds" && i + 1 < argc) {
+            rounds = std::atoi(argv[++i]);
+        } else {
+            std::fprintf(stderr, "usage: %s [--rounds N]\n", program);
+            return 0;
+        }
+    }
+    return rounds < 1 ? 1 : rounds;
 }
 
 } // namespace bench
