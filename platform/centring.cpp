@@ -1,26 +1,24 @@
 #include "platform/centring.h"
 
+#include "platform/frame_extents.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMargins>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
+#include <memory>
 
 namespace platform {
 namespace {
 
-// Moves a window so that the centre of its frame is the centre of its
-// screen's available area. Before the window manager has framed the window,
-// its frame is taken to be the window itself.
-void CentreOnScreen(QWidget* window)
-{
-    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
-    QRect frame = window->frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    window->move(frame.topLeft());
-}
-
+// Centres a window's frame on its screen's available area, from the first
+// showing until the window is hidden, maximised or minimised: once at the
+// showing, and again each time the window manager gives the frame other
+// extents (it may add the border first and the title bar later). A move by
+// the player keeps the extents and is left alone.
 class CentreWhenFramed : public QObject {
 public:
     explicit CentreWhenFramed(QWidget* window) : QObject(window), window_(window) { window->installEventFilter(this); }
@@ -33,28 +31,26 @@ protected:
             if (!shown_) {
                 shown_ = true;
                 following_ = true;
-                centredFor_ = FrameMargins();
-                CentreOnScreen(window_);
+                // The manager's word on the frame arrives as a property of
+                // the window; look again at each change, once Qt is done
+                // with the event that brought it.
+                watch_ = std::make_unique<FrameExtentsWatch>(
+                    window_->windowHandle(), [this] { QTimer::singleShot(0, this, [this] { Follow(); }); });
+                watch_->Request();
+                CentreFor(Extents());
             }
             break;
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::WindowActivate:
-        case QEvent::UpdateRequest:
-            // The manager reparents the window into its frame, keeping the
-            // window's own place, and reports the frame's extents, at times
-            // in more than one step (the border first, the title bar later);
-            // the window learns them by one of these events at the latest.
-            // Each new set of extents centres the frame again; a move by the
-            // player keeps the extents and is left alone.
-            if (following_ && FrameMargins() != centredFor_) {
-                centredFor_ = FrameMargins();
-                CentreOnScreen(window_);
-            }
+            // Where the manager announces nothing, Qt learns the frame when
+            // the window is configured, by one of these at the latest.
+            Follow();
             break;
         case QEvent::Hide:
         case QEvent::WindowStateChange: // maximised or minimised: the player's place
             following_ = false;
+            watch_.reset();
             break;
         default:
             break;
@@ -63,18 +59,40 @@ protected:
     }
 
 private:
-    // How far the frame reaches beyond the window on each side.
-    QMargins FrameMargins() const
+    void Follow()
     {
-        const QRect frame = window_->frameGeometry();
-        const QRect client = window_->geometry();
-        return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-                frame.bottom() - client.bottom()};
+        if (!following_) return;
+        const QMargins extents = Extents();
+        if (extents != centredFor_) CentreFor(extents);
+    }
+
+    // How far the frame reaches beyond the window on each side: as the
+    // manager announces it, else as Qt last learned it.
+    QMargins Extents() const
+    {
+        if (const auto announced = watch_ ? watch_->Announced() : std::nullopt) return *announced;
+        const QWindow* handle = window_->windowHandle();
+        return handle ? handle->frameMargins() : QMargins();
+    }
+
+    void CentreFor(const QMargins& extents)
+    {
+        centredFor_ = extents;
+        const QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
+        if (!screen) return;
+        QRect frame = QRect(QPoint(), window_->size()).marginsAdded(extents);
+        frame.moveCenter(screen->availableGeometry().center());
+        const QPoint client = frame.topLeft() + QPoint(extents.left(), extents.top());
+        // QWidget::move takes the frame's corner and adds the extents Qt
+        // knows of, which may be older than these: hand it the window's
+        // place less exactly that.
+        window_->move(client - (window_->geometry().topLeft() - window_->pos()));
     }
 
     QWidget* window_;
+    std::unique_ptr<FrameExtentsWatch> watch_;
     bool shown_ = false;
-    bool following_ = false; // from the first showing until hidden, maximised or minimised
+    bool following_ = false;
     QMargins centredFor_;
 };
 

@@ -1,0 +1,132 @@
+#include "platform/frame_extents.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QWindow>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <utility>
+#include <xcb/xcb.h>
+
+namespace platform {
+namespace {
+
+struct FreeReply {
+    void operator()(void* reply) const { std::free(reply); }
+};
+template <typename Reply>
+using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
+
+xcb_connection_t* X11Connection()
+{
+    const auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
+{
+    const auto cookie = xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name);
+    const ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookie, nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// The names are looked up once for the connection, at the first watch.
+struct Atoms {
+    xcb_atom_t frameExtents;
+    xcb_atom_t requestFrameExtents;
+};
+const Atoms& AtomsOf(xcb_connection_t* connection)
+{
+    static const Atoms atoms{Atom(connection, "_NET_FRAME_EXTENTS"), Atom(connection, "_NET_REQUEST_FRAME_EXTENTS")};
+    return atoms;
+}
+
+} // namespace
+
+class FrameExtentsWatch::Filter : public QAbstractNativeEventFilter {
+public:
+    Filter(xcb_connection_t* connection, QWindow* window, std::function<void()> changed)
+        : connection_(connection), atoms_(AtomsOf(connection)), window_(window), changed_(std::move(changed))
+    {
+        qApp->installNativeEventFilter(this);
+    }
+    ~Filter() override
+    {
+        if (qApp) qApp->removeNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+        const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (notify->atom == atoms_.frameExtents && notify->window == Id()) changed_();
+        return false; // Qt handles the event as ever
+    }
+
+    std::optional<QMargins> Announced() const
+    {
+        const xcb_window_t id = Id();
+        if (!id || atoms_.frameExtents == XCB_ATOM_NONE) return std::nullopt;
+        const auto cookie = xcb_get_property(connection_, 0, id, atoms_.frameExtents, XCB_ATOM_CARDINAL, 0, 4);
+        const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(connection_, cookie, nullptr));
+        if (!reply || reply->type != XCB_ATOM_CARDINAL || reply->format != 32 ||
+            xcb_get_property_value_length(reply.get()) != 4 * 4)
+            return std::nullopt;
+        const auto* extents = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+        // Left, right, top, bottom, in the screen's own pixels.
+        const qreal ratio = window_->devicePixelRatio();
+        const auto scaled = [ratio](std::uint32_t pixels) { return qRound(pixels / ratio); };
+        return QMargins(scaled(extents[0]), scaled(extents[2]), scaled(extents[1]), scaled(extents[3]));
+    }
+
+    void Request() const
+    {
+        const xcb_window_t id = Id();
+        if (!id || atoms_.requestFrameExtents == XCB_ATOM_NONE) return;
+        const xcb_setup_t* setup = xcb_get_setup(connection_);
+        const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(setup);
+        if (!screens.rem) return;
+        xcb_client_message_event_t request{};
+        request.response_type = XCB_CLIENT_MESSAGE;
+        request.format = 32;
+        request.window = id;
+        request.type = atoms_.requestFrameExtents;
+        xcb_send_event(connection_, 0, screens.data->root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&request));
+        xcb_flush(connection_);
+    }
+
+private:
+    // The window's X id while it has one; Qt may make it anew.
+    xcb_window_t Id() const { return window_->handle() ? xcb_window_t(window_->winId()) : xcb_window_t(0); }
+
+    xcb_connection_t* connection_;
+    const Atoms& atoms_;
+    QWindow* window_;
+    std::function<void()> changed_;
+};
+
+FrameExtentsWatch::FrameExtentsWatch(QWindow* window, std::function<void()> changed)
+{
+    if (xcb_connection_t* connection = X11Connection(); connection && window)
+        filter_ = std::make_unique<Filter>(connection, window, std::move(changed));
+}
+
+FrameExtentsWatch::~FrameExtentsWatch() = default;
+
+std::optional<QMargins> FrameExtentsWatch::Announced() const
+{
+    return filter_ ? filter_->Announced() : std::nullopt;
+}
+
+void FrameExtentsWatch::Request() const
+{
+    if (filter_) filter_->Request();
+}
+
+} // namespace platform
