@@ -1,0 +1,84 @@
+#!/usr/bin/env python3
+"""Announces frame extents for the running game's window, as a window
+manager does, and reads where the window goes.
+
+Runs with no window manager: this script stands in for one and sets
+_NET_FRAME_EXTENTS on the window the way managers do, the border first and
+the title bar later, with no configure of the window in between. After each
+announcement the frame (the window grown by the extents) must be centred on
+the screen.
+"""
+
+import argparse
+import sys
+import time
+
+from Xlib import X, Xatom, display as xdisplay
+
+TABLE = "Pelloway for 95"
+
+
+class CheckFailed(Exception):
+    pass
+
+
+def find_window(d, title, timeout=20):
+    root = d.screen().root
+    name_atom, utf8 = d.intern_atom("_NET_WM_NAME"), d.intern_atom("UTF8_STRING")
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        for window in root.query_tree().children:
+            try:
+                value = window.get_full_property(name_atom, utf8)
+                if value and value.value.decode() == title and window.get_attributes().map_state == X.IsViewable:
+                    return window
+            except Exception:  # the window went away meanwhile
+                continue
+        time.sleep(0.1)
+    raise CheckFailed(f"the window {title!r} is not up after {timeout} s")
+
+
+def frame_offset(d, window, extents):
+    left, right, top, bottom = extents
+    g = window.get_geometry()
+    s = d.screen()
+    width, height = g.width + left + right, g.height + top + bottom
+    return (g.x - left + width / 2) - s.width_in_pixels / 2, (g.y - top + height / 2) - s.height_in_pixels / 2
+
+
+def centred_with(d, window, extents, what, timeout=5):
+    deadline = time.monotonic() + timeout
+    dx, dy = frame_offset(d, window, extents)
+    while (abs(dx) > 1 or abs(dy) > 1) and time.monotonic() < deadline:
+        time.sleep(0.1)
+        dx, dy = frame_offset(d, window, extents)
+    if abs(dx) > 1 or abs(dy) > 1:
+        raise CheckFailed(f"{what}: the frame is off centre by {dx}, {dy}")
+    print(f"ok: {what}: the frame is centred (off by {dx}, {dy})")
+
+
+def run():
+    d = xdisplay.Display()
+    window = find_window(d, TABLE)
+    centred_with(d, window, (0, 0, 0, 0), "no frame announced")
+    extents_atom = d.intern_atom("_NET_FRAME_EXTENTS")
+    # Left, right, top, bottom, as the property lists them.
+    for extents, what in [((1, 1, 1, 1), "a border announced"), ((3, 5, 27, 4), "then a title bar, uneven sides")]:
+        window.change_property(extents_atom, Xatom.CARDINAL, 32, list(extents))
+        d.flush()
+        centred_with(d, window, extents, what)
+
+
+def main():
+    argparse.ArgumentParser().parse_args()
+    try:
+        run()
+    except CheckFailed as error:
+        print("FAIL:", error, file=sys.stderr)
+        return 1
+    print("PASS")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

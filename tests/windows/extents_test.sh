@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Starts the real game on Xvfb with no window manager; extents_check.py
+# announces frame extents for its window as a manager would and checks that
+# the game centres the frame they describe.
+#
+# Usage: extents_test.sh PELLOWAY CHECK_SCRIPT
+# Exit status: 0 passed, 1 failed, 77 skipped (a needed program is missing).
+set -u
+
+# shellcheck source=../support/xvfb_session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb_session.sh"
+
+[[ $# -eq 2 ]] || fail "usage: $0 PELLOWAY CHECK_SCRIPT"
+pelloway=$1
+check=$2
+[[ -x $pelloway ]] || fail "the game is not built: $pelloway"
+
+command -v Xvfb >/dev/null || skip "Xvfb is not installed (Debian package xvfb)"
+/usr/bin/python3 -c "import Xlib.display" 2>/dev/null || skip "python3-xlib is not installed"
+
+begin_session extents
+
+export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY SESSION_MANAGER
+
+start_xvfb
+
+QT_QPA_PLATFORM=xcb "$pelloway" >"$work/pelloway.log" 2>&1 &
+started+=($!)
+
+/usr/bin/python3 "$check"
