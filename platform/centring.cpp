@@ -44,8 +44,10 @@ protected:
         case QEvent::Resize:
         case QEvent::WindowActivate:
             // Where the manager announces nothing, Qt learns the frame when
-            // the window is configured, by one of these at the latest.
-            Follow();
+            // the window is configured, by one of these at the latest. A
+            // manager that announces extents is heard through the watch,
+            // with no need to ask the X server at each move of a drag.
+            if (!managerAnnounces_) Follow();
             break;
         case QEvent::Hide:
         case QEvent::WindowStateChange: // maximised or minimised: the player's place
@@ -68,9 +70,12 @@ private:
 
     // How far the frame reaches beyond the window on each side: as the
     // manager announces it, else as Qt last learned it.
-    QMargins Extents() const
+    QMargins Extents()
     {
-        if (const auto announced = watch_ ? watch_->Announced() : std::nullopt) return *announced;
+        if (const auto announced = watch_ ? watch_->Announced() : std::nullopt) {
+            managerAnnounces_ = true;
+            return *announced;
+        }
         const QWindow* handle = window_->windowHandle();
         return handle ? handle->frameMargins() : QMargins();
     }
@@ -93,6 +98,7 @@ private:
     std::unique_ptr<FrameExtentsWatch> watch_;
     bool shown_ = false;
     bool following_ = false;
+    bool managerAnnounces_ = false;
     QMargins centredFor_;
 };
 
