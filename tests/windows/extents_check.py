@@ -15,11 +15,8 @@ import time
 
 from Xlib import X, Xatom, display as xdisplay
 
-TABLE = "Pelloway for 95"
-
-
-class CheckFailed(Exception):
-    pass
+sys.dont_write_bytecode = True  # no cache of wm_check in the source tree
+from wm_check import TABLE, CheckFailed, report  # noqa: E402
 
 
 def find_window(d, title, timeout=20):
@@ -71,13 +68,7 @@ def run():
 
 def main():
     argparse.ArgumentParser().parse_args()
-    try:
-        run()
-    except CheckFailed as error:
-        print("FAIL:", error, file=sys.stderr)
-        return 1
-    print("PASS")
-    return 0
+    return report(run)
 
 
 if __name__ == "__main__":

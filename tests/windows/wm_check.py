@@ -257,18 +257,24 @@ def is_child(pid):
         return False
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--pid", type=int, required=True)
-    parser.add_argument("--shots")
-    args = parser.parse_args()
+def report(checks, *args):
+    """Runs the checks and says PASS, or FAIL with the first that failed;
+    returns the exit status."""
     try:
-        run(args.pid, args.shots)
+        checks(*args)
     except CheckFailed as error:
         print("FAIL:", error, file=sys.stderr)
         return 1
     print("PASS")
     return 0
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--pid", type=int, required=True)
+    parser.add_argument("--shots")
+    args = parser.parse_args()
+    return report(run, args.pid, args.shots)
 
 
 if __name__ == "__main__":
