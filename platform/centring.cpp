@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QMargins>
 #include <QScreen>
+#include <QSize>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -17,8 +18,10 @@ namespace {
 // Centres a window's frame on its screen's available area, from the first
 // showing until the window is hidden, maximised or minimised: once at the
 // showing, and again each time the window manager gives the frame other
-// extents (it may add the border first and the title bar later). A move by
-// the player keeps the extents and is left alone.
+// extents (it may add the border first and the title bar later) or the
+// window another size (a manager may first frame the window at the size it
+// was made with, before the size it is shown at). A move by the player keeps
+// both and is left alone.
 class CentreWhenFramed : public QObject {
 public:
     explicit CentreWhenFramed(QWidget* window) : QObject(window), window_(window) { window->installEventFilter(this); }
@@ -40,8 +43,10 @@ protected:
                 CentreFor(Extents());
             }
             break;
-        case QEvent::Move:
         case QEvent::Resize:
+            Follow();
+            break;
+        case QEvent::Move:
         case QEvent::WindowActivate:
             // Where the manager announces nothing, Qt learns the frame when
             // the window is configured, by one of these at the latest. A
@@ -65,7 +70,7 @@ private:
     {
         if (!following_) return;
         const QMargins extents = Extents();
-        if (extents != centredFor_) CentreFor(extents);
+        if (extents != centredFor_ || window_->size() != centredSize_) CentreFor(extents);
     }
 
     // How far the frame reaches beyond the window on each side: as the
@@ -83,6 +88,7 @@ private:
     void CentreFor(const QMargins& extents)
     {
         centredFor_ = extents;
+        centredSize_ = window_->size();
         const QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
         if (!screen) return;
         QRect frame = QRect(QPoint(), window_->size()).marginsAdded(extents);
@@ -100,6 +106,7 @@ private:
     bool following_ = false;
     bool managerAnnounces_ = false;
     QMargins centredFor_;
+    QSize centredSize_;
 };
 
 } // namespace

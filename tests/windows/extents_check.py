@@ -6,7 +6,9 @@ Runs with no window manager: this script stands in for one and sets
 _NET_FRAME_EXTENTS on the window the way managers do, the border first and
 the title bar later, with no configure of the window in between. After each
 announcement the frame (the window grown by the extents) must be centred on
-the screen.
+the screen. Then it frames the window at another size first, as a manager
+that takes the size the window was made with does, and gives the window its
+own size back: the frame must be centred at each step.
 """
 
 import argparse
@@ -59,11 +61,23 @@ def run():
     window = find_window(d, TABLE)
     centred_with(d, window, (0, 0, 0, 0), "no frame announced")
     extents_atom = d.intern_atom("_NET_FRAME_EXTENTS")
-    # Left, right, top, bottom, as the property lists them.
-    for extents, what in [((1, 1, 1, 1), "a border announced"), ((3, 5, 27, 4), "then a title bar, uneven sides")]:
+
+    def announce(extents):
+        # Left, right, top, bottom, as the property lists them.
         window.change_property(extents_atom, Xatom.CARDINAL, 32, list(extents))
         d.flush()
+
+    for extents, what in [((1, 1, 1, 1), "a border announced"), ((3, 5, 27, 4), "then a title bar, uneven sides")]:
+        announce(extents)
         centred_with(d, window, extents, what)
+
+    own = window.get_geometry()
+    window.configure(width=640, height=480)
+    announce((2, 2, 20, 2))
+    centred_with(d, window, (2, 2, 20, 2), "framed at another size")
+    window.configure(width=own.width, height=own.height)
+    d.flush()
+    centred_with(d, window, (2, 2, 20, 2), "given its own size back")
 
 
 def main():
