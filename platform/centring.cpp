@@ -33,7 +33,6 @@ protected:
         case QEvent::Show:
             if (!shown_) {
                 shown_ = true;
-                following_ = true;
                 // The manager's word on the frame arrives as a property of
                 // the window; look again at each change, once Qt is done
                 // with the event that brought it.
@@ -56,8 +55,7 @@ protected:
             break;
         case QEvent::Hide:
         case QEvent::WindowStateChange: // maximised or minimised: the player's place
-            following_ = false;
-            watch_.reset();
+            watch_.reset();             // followed no longer
             break;
         default:
             break;
@@ -68,7 +66,7 @@ protected:
 private:
     void Follow()
     {
-        if (!following_) return;
+        if (!watch_) return;
         const QMargins extents = Extents();
         if (extents != centredFor_ || window_->size() != centredSize_) CentreFor(extents);
     }
@@ -77,7 +75,7 @@ private:
     // manager announces it, else as Qt last learned it.
     QMargins Extents()
     {
-        if (const auto announced = watch_ ? watch_->Announced() : std::nullopt) {
+        if (const auto announced = watch_->Announced()) {
             managerAnnounces_ = true;
             return *announced;
         }
@@ -101,9 +99,10 @@ private:
     }
 
     QWidget* window_;
+    // From the first showing until the window is hidden, maximised or
+    // minimised; it answers nothing outside X11.
     std::unique_ptr<FrameExtentsWatch> watch_;
     bool shown_ = false;
-    bool following_ = false;
     bool managerAnnounces_ = false;
     QMargins centredFor_;
     QSize centredSize_;

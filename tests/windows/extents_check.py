@@ -13,19 +13,18 @@ own size back: the frame must be centred at each step.
 
 import argparse
 import sys
-import time
 
 from Xlib import X, Xatom, display as xdisplay
 
 sys.dont_write_bytecode = True  # no cache of wm_check in the source tree
-from wm_check import TABLE, CheckFailed, report  # noqa: E402
+from wm_check import TABLE, poll, report, until_centred  # noqa: E402
 
 
 def find_window(d, title, timeout=20):
     root = d.screen().root
     name_atom, utf8 = d.intern_atom("_NET_WM_NAME"), d.intern_atom("UTF8_STRING")
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
+
+    def mapped_with_title():
         for window in root.query_tree().children:
             try:
                 value = window.get_full_property(name_atom, utf8)
@@ -33,27 +32,23 @@ def find_window(d, title, timeout=20):
                     return window
             except Exception:  # the window went away meanwhile
                 continue
-        time.sleep(0.1)
-    raise CheckFailed(f"the window {title!r} is not up after {timeout} s")
+        return None
+
+    return poll(f"the window {title!r} is up", timeout, mapped_with_title)
 
 
-def frame_offset(d, window, extents):
+def centred_with(d, window, extents, what):
+    """The frame that the extents describe around the window is centred."""
     left, right, top, bottom = extents
-    g = window.get_geometry()
-    s = d.screen()
-    width, height = g.width + left + right, g.height + top + bottom
-    return (g.x - left + width / 2) - s.width_in_pixels / 2, (g.y - top + height / 2) - s.height_in_pixels / 2
 
+    def offset():
+        g = window.get_geometry()
+        s = d.screen()
+        width, height = g.width + left + right, g.height + top + bottom
+        return ((g.x - left + width / 2) - s.width_in_pixels / 2, (g.y - top + height / 2) - s.height_in_pixels / 2,
+                f"the frame {width} x {height} at {g.x - left}, {g.y - top}")
 
-def centred_with(d, window, extents, what, timeout=5):
-    deadline = time.monotonic() + timeout
-    dx, dy = frame_offset(d, window, extents)
-    while (abs(dx) > 1 or abs(dy) > 1) and time.monotonic() < deadline:
-        time.sleep(0.1)
-        dx, dy = frame_offset(d, window, extents)
-    if abs(dx) > 1 or abs(dy) > 1:
-        raise CheckFailed(f"{what}: the frame is off centre by {dx}, {dy}")
-    print(f"ok: {what}: the frame is centred (off by {dx}, {dy})")
+    until_centred(offset, what)
 
 
 def run():

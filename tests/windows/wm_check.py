@@ -135,20 +135,26 @@ def settle():
     time.sleep(0.6)
 
 
+def until_centred(offset, what, timeout=5):
+    """Checks that a frame ends within a pixel of the screen's centre.
+    offset() gives how far its centre is off, and how the frame stands. The
+    game centres a frame again once the window manager has framed it; on a
+    busy machine that can take a moment, so wait for it."""
+    deadline = time.monotonic() + timeout
+    dx, dy, frame = offset()
+    while (abs(dx) > 1 or abs(dy) > 1) and time.monotonic() < deadline:
+        time.sleep(POLL_SECONDS)
+        dx, dy, frame = offset()
+    check(abs(dx) <= 1 and abs(dy) <= 1, f"{what}: {frame} is centred (off by {dx}, {dy})")
+
+
 def centred(screen, wid, what):
-    # The game centres the frame again once the window manager has framed
-    # it; on a busy machine that can take a moment, so wait for it.
     def offset():
         x, y, w, h = screen.frame(wid)
         sw, sh = screen.size()
-        return x, y, w, h, (x + w / 2) - sw / 2, (y + h / 2) - sh / 2
+        return (x + w / 2) - sw / 2, (y + h / 2) - sh / 2, f"its frame {w} x {h} at {x}, {y}"
 
-    deadline = time.monotonic() + 5
-    x, y, w, h, dx, dy = offset()
-    while (abs(dx) > 1 or abs(dy) > 1) and time.monotonic() < deadline:
-        time.sleep(POLL_SECONDS)
-        x, y, w, h, dx, dy = offset()
-    check(abs(dx) <= 1 and abs(dy) <= 1, f"{what}: its frame {w} x {h} at {x}, {y} is centred (off by {dx}, {dy})")
+    until_centred(offset, what)
 
 
 def shoot(shots, name):
