@@ -356,15 +356,12 @@ bool TRegistry::Impl::PlaceNewStore()
     if (store_folder::SyncFile(built, why)) placed = store_folder::PlaceWithoutReplacing(built, path, why);
     if (placed != store_folder::Placed::Yes) QFile::remove(built);
     if (placed == store_folder::Placed::Unsupported) makeInPlace = true;
-    if (placed == store_folder::Placed::Failed) {
-        currentKey = 0;
-        currentPath.clear();
-        return CannotOpen(why);
-    }
-    SyncNewEntries(placed == store_folder::Placed::Yes);
-    // The placed file is opened as every existing store is, checks and all.
+    // The key is found again in the placed store, below.
     currentKey = 0;
     currentPath.clear();
+    if (placed == store_folder::Placed::Failed) return CannotOpen(why);
+    SyncNewEntries(placed == store_folder::Placed::Yes);
+    // The placed file is opened as every existing store is, checks and all.
     if (!EnsureOpen()) return false;
     bool done = true;
     if (placed != store_folder::Placed::Yes && !writes.isEmpty()) {

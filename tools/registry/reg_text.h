@@ -54,7 +54,8 @@ public:
     bool Next(QString& line);
     // The line that Next gave last, from 1.
     int Number() const { return number_; }
-    // The number of lines, read to the end without decoding them.
+    // The number of the line where the bytes end (one more than the LFs),
+    // read to the end without decoding.
     int LineCount() const;
 
 private:
