@@ -4,9 +4,8 @@ class QApplication;
 
 namespace platform {
 
-// Fixes the look on every machine: the bevelled "Windows" style, the
-// era's default font (11 pixels) and metric-compatible substitutes for
-// the fonts the layouts name.
+// Fixes the look on every machine: the bevelled "Windows" style and the
+// era's default font (11 pixels, in its stand-in, see PixelFont).
 void ApplyClassicLook(QApplication& app);
 
 // The window text font of the layouts, in pixels.

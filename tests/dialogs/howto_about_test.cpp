@@ -180,7 +180,7 @@ TEST_F(HowToTest, WindowAndPageControl)
     EXPECT_EQ(form.minimumSize(), QSize(328, 325));
     EXPECT_EQ(form.maximumSize(), QSize(328, 325));
     EXPECT_FALSE(form.windowFlags() & kBorderIcons);
-    EXPECT_EQ(form.font().family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(form.font().family(), QStringLiteral("Liberation Sans"));
     EXPECT_EQ(form.font().pixelSize(), 11);
 
     QTabWidget* control = form.PageControl1;
@@ -373,7 +373,7 @@ TEST_P(HowToLabelTest, TextFontAndBox)
     EXPECT_EQ(label->accessibleName(), c.text);
 
     const QFont font = label->font();
-    EXPECT_EQ(font.family(), c.sizing == Sizing::Title ? QStringLiteral("Times New Roman") : "MS Sans Serif");
+    EXPECT_EQ(font.family(), c.sizing == Sizing::Title ? QStringLiteral("Liberation Serif") : "Liberation Sans");
     EXPECT_EQ(font.pixelSize(), c.sizing == Sizing::Title ? 16 : 11);
     EXPECT_EQ(font.bold(), c.bold);
 
@@ -462,13 +462,13 @@ TEST_F(AboutTest, Layout)
     EXPECT_EQ(form.minimumSize(), QSize(275, 162));
     EXPECT_EQ(form.maximumSize(), QSize(275, 162));
     EXPECT_FALSE(form.windowFlags() & kBorderIcons);
-    EXPECT_EQ(form.font().family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(form.font().family(), QStringLiteral("Liberation Sans"));
     EXPECT_EQ(form.font().pixelSize(), 11);
 
     EXPECT_EQ(form.Label1->objectName(), QStringLiteral("Label1"));
     EXPECT_EQ(form.Label1->text(), kTitle);
     EXPECT_EQ(form.Label1->accessibleName(), kTitle);
-    EXPECT_EQ(form.Label1->font().family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(form.Label1->font().family(), QStringLiteral("Liberation Sans"));
     EXPECT_EQ(form.Label1->font().pixelSize(), 16);
     EXPECT_FALSE(form.Label1->font().bold());
     EXPECT_EQ(form.Label1->pos(), QPoint(79, 16));

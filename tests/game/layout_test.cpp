@@ -105,7 +105,7 @@ TEST_F(LayoutTest, everyComponentIsWhereAndAsTheLayoutSays)
                 EXPECT_EQ(w->font().pixelSize(), c.fontPixels);
             }
             EXPECT_EQ(w->font().bold(), c.bold);
-            EXPECT_EQ(w->font().family(), QStringLiteral("MS Sans Serif"));
+            EXPECT_EQ(w->font().family(), QStringLiteral("Liberation Sans"));
         }
         if (auto* label = qobject_cast<platform::TLabel*>(w)) {
             EXPECT_EQ(label->text(), QString::fromLatin1(c.caption));
