@@ -40,7 +40,9 @@
 
 #include <sqlite3.h>
 
+#include <map>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -106,9 +108,17 @@ struct TRegistry::Impl {
 
     std::int64_t currentKey = 0; // 0: no key is current
     QString currentPath;
-    // The value lookup, prepared once for the connection: a start-up reads
-    // nineteen values. Reset after each use, so it holds no lock between.
-    std::unique_ptr<sqlite::Statement> lookup;
+    // The statements of value and key lookups and writes, each prepared once
+    // for the connection, found by their SQL: a start-up reads nineteen
+    // values, a first start writes as many. Reset after each use, so none
+    // holds a lock between uses.
+    std::map<std::string_view, std::unique_ptr<sqlite::Statement>> prepared;
+    sqlite::Statement& Prepared(const char* sql)
+    {
+        std::unique_ptr<sqlite::Statement>& kept = prepared[sql];
+        if (!kept || !kept->Prepared()) kept = std::make_unique<sqlite::Statement>(db, sql);
+        return *kept;
+    }
 
     // A transaction that takes the write lock at its first write
     // (Transaction::Start::AtFirstWrite), and the first value it wrote.
@@ -149,7 +159,7 @@ struct TRegistry::Impl {
 
     void CloseDatabase()
     {
-        lookup.reset();
+        prepared.clear();
         sqlite3_close_v2(db);
         db = nullptr;
     }
@@ -454,7 +464,8 @@ std::optional<std::int64_t> TRegistry::Impl::FindKey(const QStringList& names, b
     std::int64_t parent = 0;
     storedNames.clear();
     for (const QString& name : names) {
-        sqlite::Statement find(db, "SELECT id, name FROM keys WHERE root = ?1 AND parent = ?2 AND fold = ?3");
+        sqlite::Statement& find = Prepared("SELECT id, name FROM keys WHERE root = ?1 AND parent = ?2 AND fold = ?3");
+        const sqlite::ResetWhenDone findDone(find);
         find.Bind(1, std::int64_t(root));
         find.Bind(2, parent);
         find.Bind(3, Fold(name));
@@ -468,7 +479,8 @@ std::optional<std::int64_t> TRegistry::Impl::FindKey(const QStringList& names, b
             if (error) *error = rc;
             return std::nullopt;
         }
-        sqlite::Statement insert(db, "INSERT INTO keys (root, parent, name, fold) VALUES (?1, ?2, ?3, ?4)");
+        sqlite::Statement& insert = Prepared("INSERT INTO keys (root, parent, name, fold) VALUES (?1, ?2, ?3, ?4)");
+        const sqlite::ResetWhenDone insertDone(insert);
         insert.Bind(1, std::int64_t(root));
         insert.Bind(2, parent);
         insert.Bind(3, name);
@@ -486,10 +498,7 @@ std::optional<std::int64_t> TRegistry::Impl::FindKey(const QStringList& names, b
 std::optional<TRegistry::Value> TRegistry::Impl::Lookup(const QString& name)
 {
     if (currentKey == 0 || !EnsureOpen()) throw ERegistryException(FailedToGet(name));
-    if (!lookup || !lookup->Prepared())
-        lookup = std::make_unique<sqlite::Statement>(
-            db, "SELECT name, type, data FROM key_values WHERE key_id = ?1 AND fold = ?2");
-    sqlite::Statement& read = *lookup;
+    sqlite::Statement& read = Prepared("SELECT name, type, data FROM key_values WHERE key_id = ?1 AND fold = ?2");
     const sqlite::ResetWhenDone done(read);
     read.Bind(1, currentKey);
     read.Bind(2, Fold(name));
@@ -510,8 +519,10 @@ void TRegistry::Impl::Write(const QString& name, std::uint32_t type, const QByte
 bool TRegistry::Impl::Put(std::int64_t key, const QString& name, std::uint32_t type, const QByteArray& data)
 {
     // A replaced value keeps its place in the order and its first spelling.
-    sqlite::Statement write(db, "INSERT INTO key_values (key_id, name, fold, type, data) VALUES (?1, ?2, ?3, ?4, ?5) "
-                                "ON CONFLICT (key_id, fold) DO UPDATE SET type = excluded.type, data = excluded.data");
+    sqlite::Statement& write =
+        Prepared("INSERT INTO key_values (key_id, name, fold, type, data) VALUES (?1, ?2, ?3, ?4, ?5) "
+                 "ON CONFLICT (key_id, fold) DO UPDATE SET type = excluded.type, data = excluded.data");
+    const sqlite::ResetWhenDone done(write);
     write.Bind(1, key);
     write.Bind(2, name);
     write.Bind(3, Fold(name));
@@ -522,7 +533,8 @@ bool TRegistry::Impl::Put(std::int64_t key, const QString& name, std::uint32_t t
 
 bool TRegistry::Impl::Remove(std::int64_t key, const QString& name)
 {
-    sqlite::Statement remove(db, "DELETE FROM key_values WHERE key_id = ?1 AND fold = ?2");
+    sqlite::Statement& remove = Prepared("DELETE FROM key_values WHERE key_id = ?1 AND fold = ?2");
+    const sqlite::ResetWhenDone done(remove);
     remove.Bind(1, key);
     remove.Bind(2, Fold(name));
     return remove.Step() == SQLITE_DONE;
@@ -530,7 +542,8 @@ bool TRegistry::Impl::Remove(std::int64_t key, const QString& name)
 
 bool TRegistry::Impl::KeyIsGone(std::int64_t key)
 {
-    sqlite::Statement find(db, "SELECT 1 FROM keys WHERE id = ?1");
+    sqlite::Statement& find = Prepared("SELECT 1 FROM keys WHERE id = ?1");
+    const sqlite::ResetWhenDone done(find);
     find.Bind(1, key);
     return find.Step() == SQLITE_DONE;
 }
