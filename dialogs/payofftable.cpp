@@ -38,7 +38,33 @@ TformPayOffTable::TformPayOffTable(MainWindowLink& mainWindow, QWidget* parent) 
     setWindowTitle(QStringLiteral("PayOff Table"));
     setFont(platform::PixelFont(11));
     SetClientSize(222, 279);
+    for (int line = 1; line <= store::kPayLines; ++line)
+        payTexts_[std::size_t(line - 1)] = platform::IntToStr(store::kDefaultPays[std::size_t(line - 1)]);
+}
 
+platform::TEdit* TformPayOffTable::Pay(int line)
+{
+    BuildContents();
+    return pays_.at(std::size_t(line - 1));
+}
+
+QString TformPayOffTable::PayText(int line) const
+{
+    const std::size_t index = std::size_t(line - 1);
+    return pays_.at(index) ? pays_[index]->text() : payTexts_.at(index);
+}
+
+void TformPayOffTable::SetPayText(int line, const QString& text)
+{
+    const std::size_t index = std::size_t(line - 1);
+    if (pays_.at(index))
+        pays_[index]->setText(text);
+    else
+        payTexts_.at(index) = text;
+}
+
+void TformPayOffTable::CreateContents()
+{
     Label1 = new platform::TLabel(QStringLiteral("Hand"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setFont(platform::PixelFont(13, true));
@@ -57,7 +83,7 @@ TformPayOffTable::TformPayOffTable(MainWindowLink& mainWindow, QWidget* parent) 
         auto* edit = new platform::TEdit(this);
         edit->setObjectName(QStringLiteral("Pay%1").arg(line));
         edit->setGeometry(160, 36 + 22 * (line - 1), 29, 21);
-        edit->setText(platform::IntToStr(store::kDefaultPays[std::size_t(line - 1)]));
+        edit->setText(payTexts_[std::size_t(line - 1)]);
         edit->SetMaxTypedLength(kTypedPayLength);
         // A stored pay of four digits shows whole, although only three can
         // be typed.
@@ -88,7 +114,7 @@ void TformPayOffTable::BitBtn1Click(QObject*)
     // next is read; a failure stops the save there, the pays before it are
     // kept, and the dialog closes all the same.
     store::ScoreStore(mainWindow_.GetRegistry()).SavePays([this](int line) {
-        return platform::StrToInt(Pay(line)->text());
+        return platform::StrToInt(PayText(line));
     });
     Hide();
 }

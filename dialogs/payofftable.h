@@ -10,6 +10,8 @@ class MainWindowLink;
 
 // The Pay-Off Table dialog. Its nine edits are the pay table in play: the
 // settlement reads the text of the paying hand's edit each time it pays.
+// The dialog makes its controls when it is first shown or an edit is first
+// asked for; until then it keeps the nine texts the edits will start with.
 class TformPayOffTable : public platform::TForm {
     Q_OBJECT
 
@@ -19,8 +21,11 @@ public:
 
     explicit TformPayOffTable(MainWindowLink& mainWindow, QWidget* parent = nullptr);
 
-    // Pay1 .. Pay9.
-    platform::TEdit* Pay(int line) const { return pays_.at(std::size_t(line - 1)); }
+    // Pay1 .. Pay9, made with the other controls if they are not made yet.
+    platform::TEdit* Pay(int line);
+    // The text of Pay1 .. Pay9, whether or not the edits are made yet.
+    QString PayText(int line) const;
+    void SetPayText(int line, const QString& text);
 
     // Saves the nine edits in order, then hides the dialog.
     void BitBtn1Click(QObject* Sender);
@@ -31,9 +36,14 @@ public:
     platform::TShape* Chip3 = nullptr;
     platform::TBitBtn* BitBtn1 = nullptr;
 
+protected:
+    void CreateContents() override;
+
 private:
     MainWindowLink& mainWindow_;
     std::array<platform::TEdit*, store::kPayLines> pays_{};
+    // The edits' texts until the edits are made.
+    std::array<QString, store::kPayLines> payTexts_;
 };
 
 extern TformPayOffTable* formPayOffTable;

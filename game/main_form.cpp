@@ -113,7 +113,7 @@ void TFormMain::RetrieveValues()
     // Each item is shown right after its own read: a failure leaves what was
     // loaded before it in place.
     for (int line = 1; line <= store::kPayLines; ++line)
-        formPayOffTable->Pay(line)->setText(platform::IntToStr(scores.ReadPay(line)));
+        formPayOffTable->SetPayText(line, platform::IntToStr(scores.ReadPay(line)));
     for (int place = 1; place <= store::kPlaces; ++place) {
         const store::ScoreEntryParts entry = scores.ReadEntry(place);
         formScores->Name(place)->setText(entry.name);

@@ -92,7 +92,7 @@ void TFormMain::WinCheck()
     if (paying) {
         // Read at the moment of payment; a text that is not a number fails
         // here, before anything has changed.
-        const std::int32_t ratio = platform::StrToInt(formPayOffTable->Pay(paying->payLine)->text());
+        const std::int32_t ratio = platform::StrToInt(formPayOffTable->PayText(paying->payLine));
         // Money saturates at the 32-bit bounds instead of wrapping round.
         LastPayOff = platform::SaturatingMul(ratio, Stake);
         PayOffLabel->SetCaption(platform::IntToStr(LastPayOff));

@@ -99,6 +99,36 @@ TEST_F(StoreFlowTest, aStoredThousandShowsWhole)
     EXPECT_EQ(formPayOffTable->Pay(9)->text(), QStringLiteral("1000"));
 }
 
+TEST_F(StoreFlowTest, thePayOffTableIsMadeAtItsFirstShowingWithThePaysLoadedBefore)
+{
+    ShowTable();
+    auto registry = Peek();
+    registry->WriteInteger(QStringLiteral("Pay1"), 4);
+    registry->WriteInteger(QStringLiteral("Pay9"), 1000);
+    Reload();
+    // Start-up and the loads make none of the dialog's controls.
+    EXPECT_TRUE(formPayOffTable->findChildren<QLineEdit*>().isEmpty());
+    EXPECT_EQ(formPayOffTable->PayText(9), QStringLiteral("1000"));
+
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        for (int line = 1; line <= 9; ++line)
+            shown.append(formPayOffTable->Pay(line)->text());
+        formPayOffTable->BitBtn1->click();
+    });
+    table->PayOffTable1->trigger();
+    EXPECT_EQ(shown, QStringList({"4", "2", "3", "5", "8", "11", "50", "100", "1000"}));
+    EXPECT_EQ(formPayOffTable->findChildren<QLineEdit*>().size(), 9);
+    EXPECT_TRUE(errors.texts.isEmpty());
+    EXPECT_EQ(registry->ReadInteger(QStringLiteral("Pay9")), 1000);
+
+    // From then on the edits are the pay table: a load goes into them.
+    registry->WriteInteger(QStringLiteral("Pay9"), 300);
+    Reload();
+    EXPECT_EQ(formPayOffTable->Pay(9)->text(), QStringLiteral("300"));
+    EXPECT_EQ(formPayOffTable->PayText(9), QStringLiteral("300"));
+}
+
 TEST_F(StoreFlowTest, payOffOkSavesEachEditUntilOneFails)
 {
     ShowTable();
