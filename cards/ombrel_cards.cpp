@@ -84,14 +84,17 @@ void TOmbrelCards::LoadPicture(const QString& name)
     // The resource is looked up and read at once; a missing one leaves an
     // empty picture. The picture is decoded when it is drawn or asked for,
     // so a card whose properties are set one after another decodes only the
-    // last one. No cache: every refresh decodes its picture anew.
+    // last one, and into colours, so that painting it is a plain copy. No
+    // cache: every refresh decodes its picture anew.
     std::optional<QByteArray> bytes = platform::BitmapResourceBytes(kPictureFolder, name);
     if (!bytes) {
         SetPicture(QImage());
         shown_.clear();
         return;
     }
-    SetPictureLater([bytes = std::move(*bytes)] { return platform::DecodeDib(bytes).value_or(QImage()); });
+    SetPictureLater([bytes = std::move(*bytes)] {
+        return platform::DecodeDib(bytes, platform::DibPixels::Colours).value_or(QImage());
+    });
     shown_ = name;
 }
 

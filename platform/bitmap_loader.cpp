@@ -33,7 +33,7 @@ std::optional<QImage> LoadBitmapByName(const QString& folder, const QString& nam
     return DecodeDib(*bytes);
 }
 
-std::optional<QImage> DecodeDib(const QByteArray& dib)
+std::optional<QImage> DecodeDib(const QByteArray& dib, DibPixels pixels)
 {
     const auto* d = reinterpret_cast<const uchar*>(dib.constData());
     const qsizetype size = dib.size();
@@ -54,25 +54,35 @@ std::optional<QImage> DecodeDib(const QByteArray& dib)
     const qsizetype stride = ((qsizetype(width) * bits + 31) / 32) * 4;
     if (size < tableEnd + stride * rows) return std::nullopt;
 
-    QImage image(width, rows, QImage::Format_Indexed8);
     QList<QRgb> table;
     for (int i = 0; i < colours; ++i) {
         const uchar* entry = d + 40 + i * 4;
         table.append(qRgb(entry[2], entry[1], entry[0]));
     }
-    image.setColorTable(table);
+    const bool asColours = pixels == DibPixels::Colours;
+    QImage image(width, rows, asColours ? QImage::Format_RGB32 : QImage::Format_Indexed8);
+    if (!asColours) image.setColorTable(table);
+    const QRgb* colourOf = table.constData();
+    const auto indexAt = [bits, colours](const uchar* src, int x) {
+        int index = 0;
+        if (bits == 8)
+            index = src[x];
+        else if (bits == 4)
+            index = (x % 2 == 0) ? src[x / 2] >> 4 : src[x / 2] & 0x0F;
+        else
+            index = (src[x / 8] >> (7 - x % 8)) & 1;
+        return index < colours ? index : 0;
+    };
     for (int row = 0; row < rows; ++row) {
         const uchar* src = d + tableEnd + stride * row;
         uchar* dst = image.scanLine(height > 0 ? rows - 1 - row : row);
-        for (int x = 0; x < width; ++x) {
-            int index = 0;
-            if (bits == 8)
-                index = src[x];
-            else if (bits == 4)
-                index = (x % 2 == 0) ? src[x / 2] >> 4 : src[x / 2] & 0x0F;
-            else
-                index = (src[x / 8] >> (7 - x % 8)) & 1;
-            dst[x] = uchar(index < colours ? index : 0);
+        if (asColours) {
+            auto* colour = reinterpret_cast<QRgb*>(dst);
+            for (int x = 0; x < width; ++x)
+                colour[x] = colourOf[indexAt(src, x)];
+        } else {
+            for (int x = 0; x < width; ++x)
+                dst[x] = uchar(indexAt(src, x));
         }
     }
     return image;

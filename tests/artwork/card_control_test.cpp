@@ -17,7 +17,8 @@ namespace {
 
 QImage Stored(const QString& name)
 {
-    return *platform::LoadBitmapByName(artwork_test::kFolder, name);
+    // A card holds its picture as colours, ready to draw.
+    return platform::LoadBitmapByName(artwork_test::kFolder, name)->convertToFormat(QImage::Format_RGB32);
 }
 
 // Numbers run in blocks of thirteen: clubs, hearts, spades, diamonds, each

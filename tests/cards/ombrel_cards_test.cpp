@@ -9,7 +9,9 @@ namespace {
 
 QImage Expected(const char* name)
 {
-    return *platform::LoadBitmapByName(QStringLiteral(":/cards"), QString::fromLatin1(name));
+    // A card holds its picture as colours, ready to draw.
+    return platform::LoadBitmapByName(QStringLiteral(":/cards"), QString::fromLatin1(name))
+        ->convertToFormat(QImage::Format_RGB32);
 }
 
 TEST(TOmbrelCardsTest, aNewCardShowsTheAceOfClubsFace)
