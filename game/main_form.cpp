@@ -116,8 +116,7 @@ void TFormMain::RetrieveValues()
         formPayOffTable->SetPayText(line, platform::IntToStr(scores.ReadPay(line)));
     for (int place = 1; place <= store::kPlaces; ++place) {
         const store::ScoreEntryParts entry = scores.ReadEntry(place);
-        formScores->Name(place)->setText(entry.name);
-        formScores->Dollars(place)->setText(entry.dollarsText);
+        formScores->ShowEntry(place, entry.name, entry.dollarsText);
         ScoreDollars[place] = entry.Dollars();
     }
 }

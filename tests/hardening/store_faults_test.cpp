@@ -281,6 +281,7 @@ TEST_F(RefusedWriteTest, aWriteRefusedAtAnyPointOfPayOffOrClearLeavesAllOrNothin
                     if (yes) return {[yes] { yes->click(); }};
                     return {[modal] { modal->close(); }};
                 });
+                formScores->BuildContents(); // pressed without a showing
                 formScores->BitBtn2->click();
                 SettleEvents();
             } else {
@@ -399,6 +400,7 @@ TEST_F(StoreFaultTest, aReadOnlyStoreKeepsItsScoresAndTheGameGoesOn)
             if (auto* yes = modal->findChild<QAbstractButton*>(QStringLiteral("Yes"))) return {[yes] { yes->click(); }};
             return {[modal] { modal->close(); }};
         });
+        formScores->BuildContents(); // pressed without a showing
         formScores->BitBtn2->click();
         SettleEvents();
     }
