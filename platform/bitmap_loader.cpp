@@ -76,7 +76,15 @@ std::optional<QImage> DecodeDib(const QByteArray& dib, DibPixels pixels)
     for (int row = 0; row < rows; ++row) {
         const uchar* src = d + tableEnd + stride * row;
         uchar* dst = image.scanLine(height > 0 ? rows - 1 - row : row);
-        if (asColours) {
+        if (asColours && bits == 4 && colours == 16) {
+            // The cards' own kind: two pixels a byte, every index in the table.
+            auto* colour = reinterpret_cast<QRgb*>(dst);
+            for (int x = 0; x + 1 < width; x += 2) {
+                colour[x] = colourOf[src[x / 2] >> 4];
+                colour[x + 1] = colourOf[src[x / 2] & 0x0F];
+            }
+            if (width % 2 == 1) colour[width - 1] = colourOf[src[width / 2] >> 4];
+        } else if (asColours) {
             auto* colour = reinterpret_cast<QRgb*>(dst);
             for (int x = 0; x < width; ++x)
                 colour[x] = colourOf[indexAt(src, x)];
