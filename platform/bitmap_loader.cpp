@@ -1,6 +1,7 @@
 #include "platform/bitmap_loader.h"
 
 #include <QFile>
+#include <QResource>
 #include <QtEndian>
 
 namespace platform {
@@ -21,6 +22,12 @@ std::optional<QByteArray> BitmapResourceBytes(const QString& folder, const QStri
 {
     const QString path = BitmapPath(folder, name);
     if (path.isEmpty()) return std::nullopt;
+    // A picture stored uncompressed is used where it lies in the program,
+    // without the copy a read makes.
+    // A folder has no data and is left to the file, which cannot open it.
+    const QResource resource(path);
+    if (resource.isValid() && resource.data() && resource.compressionAlgorithm() == QResource::NoCompression)
+        return QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), resource.size());
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     return file.readAll();
