@@ -17,6 +17,7 @@
 #include <map>
 #include <optional>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sstream>
@@ -248,8 +249,44 @@ std::string PairedRatio(const std::vector<double>& ratios)
            "–" + bench::Format("%.2f", bench::Quantile(ratios, 0.75)) + ")";
 }
 
+// Keeps the launcher, and so every program it starts, on the one CPU it runs
+// on now, until the scope ends: a start that moves between CPUs, or lands on
+// one that runs at another clock, moved a paired ratio by ±0.1 from run to
+// run; on one CPU both programs of a round meet the same conditions.
+class OnOneCpu {
+public:
+    OnOneCpu()
+    {
+        pinned_ = sched_getaffinity(0, sizeof before_, &before_) == 0;
+        const int cpu = sched_getcpu();
+        if (!pinned_ || cpu < 0) {
+            pinned_ = false;
+            return;
+        }
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        pinned_ = sched_setaffinity(0, sizeof one, &one) == 0;
+        if (pinned_) cpu_ = cpu;
+    }
+    ~OnOneCpu()
+    {
+        if (pinned_) sched_setaffinity(0, sizeof before_, &before_);
+    }
+    OnOneCpu(const OnOneCpu&) = delete;
+    OnOneCpu& operator=(const OnOneCpu&) = delete;
+    // The CPU, or -1 when the programs may run anywhere.
+    int Cpu() const { return cpu_; }
+
+private:
+    cpu_set_t before_{};
+    bool pinned_ = false;
+    int cpu_ = -1;
+};
+
 void StartupFigures(const Program& game, const Program& baseline, const fs::path& scratch, int runs)
 {
+    const OnOneCpu pinned;
     // One discarded run of each fills the page cache and the font cache.
     for (const Program* program : {&game, &baseline})
         RunOnce(*program, ConfigFolder(scratch));
@@ -294,6 +331,8 @@ void StartupFigures(const Program& game, const Program& baseline, const fs::path
                         Format("%.1f MiB", Median(f.game->peakMiB)), Format("%.1f MiB", Median(f.bare->peakMiB)),
                         PairedRatio(ratios), "≤ 1.10×", bench::MetIf(Median(ratios) <= 1.10));
     }
+    bench::PrintNote(pinned.Cpu() >= 0 ? "start-up: every program ran on CPU " + std::to_string(pinned.Cpu()) + "."
+                                       : std::string("start-up: the programs could not be kept on one CPU."));
     bench::PrintNote("start-up: exec to first frame ranged " + Spread(newStore.frameMs) + " ms (game, new store), " +
                      Spread(existingStore.frameMs) + " ms (game, existing store) and " + Spread(bareAfterNew.frameMs) +
                      " ms (baseline); threads at first frame " + Format("%.0f", Median(newStore.threads)) +
