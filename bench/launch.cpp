@@ -257,21 +257,16 @@ class OnOneCpu {
 public:
     OnOneCpu()
     {
-        pinned_ = sched_getaffinity(0, sizeof before_, &before_) == 0;
         const int cpu = sched_getcpu();
-        if (!pinned_ || cpu < 0) {
-            pinned_ = false;
-            return;
-        }
+        if (cpu < 0 || sched_getaffinity(0, sizeof before_, &before_) != 0) return;
         cpu_set_t one;
         CPU_ZERO(&one);
         CPU_SET(cpu, &one);
-        pinned_ = sched_setaffinity(0, sizeof one, &one) == 0;
-        if (pinned_) cpu_ = cpu;
+        if (sched_setaffinity(0, sizeof one, &one) == 0) cpu_ = cpu;
     }
     ~OnOneCpu()
     {
-        if (pinned_) sched_setaffinity(0, sizeof before_, &before_);
+        if (cpu_ >= 0) sched_setaffinity(0, sizeof before_, &before_);
     }
     OnOneCpu(const OnOneCpu&) = delete;
     OnOneCpu& operator=(const OnOneCpu&) = delete;
@@ -280,7 +275,6 @@ public:
 
 private:
     cpu_set_t before_{};
-    bool pinned_ = false;
     int cpu_ = -1;
 };
 
