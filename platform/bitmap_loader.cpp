@@ -4,6 +4,10 @@
 #include <QResource>
 #include <QtEndian>
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
 namespace platform {
 
 namespace {
@@ -16,6 +20,28 @@ QString BitmapPath(const QString& folder, const QString& name)
     return folder + u'/' + name + QStringLiteral(".dib");
 }
 
+// One row's stored indexes, one a byte: 8, 4 (high half first) or 1 (high
+// bit first) bits a pixel.
+void UnpackRow(const uchar* src, int bits, int width, uchar* out)
+{
+    switch (bits) {
+    case 8:
+        std::copy(src, src + width, out);
+        break;
+    case 4:
+        for (int x = 0; x + 1 < width; x += 2) {
+            out[x] = src[x / 2] >> 4;
+            out[x + 1] = src[x / 2] & 0x0F;
+        }
+        if (width % 2 == 1) out[width - 1] = src[width / 2] >> 4;
+        break;
+    default:
+        for (int x = 0; x < width; ++x)
+            out[x] = (src[x / 8] >> (7 - x % 8)) & 1;
+        break;
+    }
+}
+
 } // namespace
 
 std::optional<QByteArray> BitmapResourceBytes(const QString& folder, const QString& name)
@@ -23,8 +49,8 @@ std::optional<QByteArray> BitmapResourceBytes(const QString& folder, const QStri
     const QString path = BitmapPath(folder, name);
     if (path.isEmpty()) return std::nullopt;
     // A picture stored uncompressed is used where it lies in the program,
-    // without the copy a read makes.
-    // A folder has no data and is left to the file, which cannot open it.
+    // without the copy a read makes; anything else (a folder has no data)
+    // is left to the file.
     const QResource resource(path);
     if (resource.isValid() && resource.data() && resource.compressionAlgorithm() == QResource::NoCompression)
         return QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), resource.size());
@@ -61,43 +87,34 @@ std::optional<QImage> DecodeDib(const QByteArray& dib, DibPixels pixels)
     const qsizetype stride = ((qsizetype(width) * bits + 31) / 32) * 4;
     if (size < tableEnd + stride * rows) return std::nullopt;
 
+    // What each stored index stands for; one past the table reads as the
+    // first entry, as an index and as a colour.
+    std::array<uchar, 256> indexOf{};
+    std::array<QRgb, 256> colourOf{};
     QList<QRgb> table;
     for (int i = 0; i < colours; ++i) {
         const uchar* entry = d + 40 + i * 4;
         table.append(qRgb(entry[2], entry[1], entry[0]));
     }
+    for (int i = 0; i < 256; ++i) {
+        indexOf[std::size_t(i)] = uchar(i < colours ? i : 0);
+        colourOf[std::size_t(i)] = table.at(indexOf[std::size_t(i)]);
+    }
     const bool asColours = pixels == DibPixels::Colours;
     QImage image(width, rows, asColours ? QImage::Format_RGB32 : QImage::Format_Indexed8);
     if (!asColours) image.setColorTable(table);
-    const QRgb* colourOf = table.constData();
-    const auto indexAt = [bits, colours](const uchar* src, int x) {
-        int index = 0;
-        if (bits == 8)
-            index = src[x];
-        else if (bits == 4)
-            index = (x % 2 == 0) ? src[x / 2] >> 4 : src[x / 2] & 0x0F;
-        else
-            index = (src[x / 8] >> (7 - x % 8)) & 1;
-        return index < colours ? index : 0;
-    };
+    std::vector<uchar> stored(static_cast<std::size_t>(width));
     for (int row = 0; row < rows; ++row) {
         const uchar* src = d + tableEnd + stride * row;
+        UnpackRow(src, bits, width, stored.data());
         uchar* dst = image.scanLine(height > 0 ? rows - 1 - row : row);
-        if (asColours && bits == 4 && colours == 16) {
-            // The cards' own kind: two pixels a byte, every index in the table.
-            auto* colour = reinterpret_cast<QRgb*>(dst);
-            for (int x = 0; x + 1 < width; x += 2) {
-                colour[x] = colourOf[src[x / 2] >> 4];
-                colour[x + 1] = colourOf[src[x / 2] & 0x0F];
-            }
-            if (width % 2 == 1) colour[width - 1] = colourOf[src[width / 2] >> 4];
-        } else if (asColours) {
+        if (asColours) {
             auto* colour = reinterpret_cast<QRgb*>(dst);
             for (int x = 0; x < width; ++x)
-                colour[x] = colourOf[indexAt(src, x)];
+                colour[x] = colourOf[stored[std::size_t(x)]];
         } else {
             for (int x = 0; x < width; ++x)
-                dst[x] = uchar(indexAt(src, x));
+                dst[x] = indexOf[stored[std::size_t(x)]];
         }
     }
     return image;
