@@ -4,9 +4,10 @@ class QWidget;
 
 namespace platform {
 
-// Centres the window when it is first shown and, under a window manager,
-// once more when the manager has framed it and the frame's size is known.
-// Later showings keep the place the window has.
+// Centres the window's frame when the window is first shown and again each
+// time, until it is hidden, maximised or minimised, the window manager gives
+// the frame other extents or the window another size. Later showings keep
+// the place the window has.
 void KeepCentredOnScreen(QWidget* window);
 
 } // namespace platform

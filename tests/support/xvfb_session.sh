@@ -63,6 +63,16 @@ begin_session() {
     trap 'exit 1' INT TERM HUP
 }
 
+# A home, configuration and runtime folder of the session's own under
+# "$work", and none of the desktop's buses, so the game touches nothing of
+# the caller's.
+use_private_home() {
+    export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
+    mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
+    unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY SESSION_MANAGER
+}
+
 # Starts Xvfb on a display nobody uses (it picks one and tells us through
 # -displayfd) and exports DISPLAY for it.
 start_xvfb() {

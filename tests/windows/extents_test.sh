@@ -20,10 +20,7 @@ command -v Xvfb >/dev/null || skip "Xvfb is not installed (Debian package xvfb)"
 
 begin_session extents
 
-export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY SESSION_MANAGER
+use_private_home
 
 start_xvfb
 

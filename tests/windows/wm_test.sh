@@ -29,10 +29,7 @@ fi
 
 begin_session wm
 
-export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY SESSION_MANAGER
+use_private_home
 
 # Ten low scores, so that a cash-out with $100 takes first place, and pays
 # longer than the edits take by typing.
