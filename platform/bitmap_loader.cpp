@@ -4,9 +4,7 @@
 #include <QResource>
 #include <QtEndian>
 
-#include <algorithm>
 #include <array>
-#include <vector>
 
 namespace platform {
 
@@ -20,24 +18,25 @@ QString BitmapPath(const QString& folder, const QString& name)
     return folder + u'/' + name + QStringLiteral(".dib");
 }
 
-// One row's stored indexes, one a byte: 8, 4 (high half first) or 1 (high
-// bit first) bits a pixel.
-void UnpackRow(const uchar* src, int bits, int width, uchar* out)
+// One row's stored indexes mapped through `map` into `out`: 8, 4 (high half
+// first) or 1 (high bit first) bits a pixel.
+template <class Pixel> void MapRow(const uchar* src, int bits, int width, const std::array<Pixel, 256>& map, Pixel* out)
 {
     switch (bits) {
     case 8:
-        std::copy(src, src + width, out);
+        for (int x = 0; x < width; ++x)
+            out[x] = map[src[x]];
         break;
     case 4:
-        for (int x = 0; x + 1 < width; x += 2) {
-            out[x] = src[x / 2] >> 4;
-            out[x + 1] = src[x / 2] & 0x0F;
+        for (int x = 0; x + 1 < width; x += 2, ++src) {
+            out[x] = map[*src >> 4];
+            out[x + 1] = map[*src & 0x0F];
         }
-        if (width % 2 == 1) out[width - 1] = src[width / 2] >> 4;
+        if (width % 2 == 1) out[width - 1] = map[*src >> 4];
         break;
     default:
         for (int x = 0; x < width; ++x)
-            out[x] = (src[x / 8] >> (7 - x % 8)) & 1;
+            out[x] = map[(src[x / 8] >> (7 - x % 8)) & 1];
         break;
     }
 }
@@ -103,19 +102,13 @@ std::optional<QImage> DecodeDib(const QByteArray& dib, DibPixels pixels)
     const bool asColours = pixels == DibPixels::Colours;
     QImage image(width, rows, asColours ? QImage::Format_RGB32 : QImage::Format_Indexed8);
     if (!asColours) image.setColorTable(table);
-    std::vector<uchar> stored(static_cast<std::size_t>(width));
     for (int row = 0; row < rows; ++row) {
         const uchar* src = d + tableEnd + stride * row;
-        UnpackRow(src, bits, width, stored.data());
         uchar* dst = image.scanLine(height > 0 ? rows - 1 - row : row);
-        if (asColours) {
-            auto* colour = reinterpret_cast<QRgb*>(dst);
-            for (int x = 0; x < width; ++x)
-                colour[x] = colourOf[stored[std::size_t(x)]];
-        } else {
-            for (int x = 0; x < width; ++x)
-                dst[x] = indexOf[stored[std::size_t(x)]];
-        }
+        if (asColours)
+            MapRow(src, bits, width, colourOf, reinterpret_cast<QRgb*>(dst));
+        else
+            MapRow(src, bits, width, indexOf, dst);
     }
     return image;
 }
