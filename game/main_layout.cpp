@@ -13,10 +13,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QIcon>
+#include <QImageReader>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPalette>
+#include <QPixmap>
 #include <QStatusBar>
 #include <QToolButton>
 
@@ -68,6 +71,15 @@ platform::TLabel* MakeWhiteLabel(QWidget* parent, const char* name, const QStrin
     return label;
 }
 
+// The game's icon, read as the PNG it is: a reader told no format loads
+// every image format plugin first, to ask whether it reads the file.
+QIcon WindowIcon()
+{
+    QImageReader reader(QStringLiteral(":/icons/icon.png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    return QIcon(QPixmap::fromImage(reader.read()));
+}
+
 TOmbrelCards* MakeCard(QWidget* parent, const char* name, int left, int top)
 {
     auto* card = Named(new TOmbrelCards(parent), name);
@@ -84,7 +96,7 @@ void TFormMain::BuildLayout()
     setWindowTitle(QStringLiteral("Pelloway for 95"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setWindowIcon(QIcon(QStringLiteral(":/icons/icon.png")));
+    setWindowIcon(WindowIcon());
 
     Client = Named(new QWidget(this), "Client");
     Client->setFixedSize(kClientWidth, kClientHeight);

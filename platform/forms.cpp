@@ -2,13 +2,12 @@
 
 #include "platform/activation.h"
 #include "platform/centring.h"
+#include "platform/deferred_icon.h"
 #include "platform/exceptions.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
-#include <QIconEngine>
-#include <QPainter>
 #include <QStyle>
 
 namespace platform {
@@ -146,53 +145,13 @@ void TForm::hideEvent(QHideEvent* event)
 
 namespace {
 
-// A standard icon of the style that is made only when first drawn: the
-// style's icon decodes its pictures at once, and a dialog's buttons need
-// them only when the dialog first shows.
-class DeferredStandardIcon final : public QIconEngine {
-public:
-    explicit DeferredStandardIcon(QStyle::StandardPixmap which) : which_(which) {}
-
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
-    {
-        Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
-    }
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return Icon().pixmap(size, mode, state);
-    }
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
-    {
-        return Icon().pixmap(size, scale, mode, state);
-    }
-    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return Icon().actualSize(size, mode, state);
-    }
-    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
-    {
-        return Icon().availableSizes(mode, state);
-    }
-    QIconEngine* clone() const override { return new DeferredStandardIcon(which_); }
-
-private:
-    const QIcon& Icon()
-    {
-        if (icon_.isNull()) icon_ = QApplication::style()->standardIcon(which_);
-        return icon_;
-    }
-
-    QStyle::StandardPixmap which_;
-    QIcon icon_;
-};
-
 // One icon for each kind, shared by every button of that kind. Kept to the
 // very end (never destroyed): its pictures must not outlive the application
 // in a static's destructor.
 const QIcon& BitBtnIcon(TBitBtn::Kind kind)
 {
-    static const QIcon* const ok = new QIcon(new DeferredStandardIcon(QStyle::SP_DialogApplyButton));
-    static const QIcon* const cancel = new QIcon(new DeferredStandardIcon(QStyle::SP_DialogCancelButton));
+    static const QIcon* const ok = new QIcon(DeferredStandardIcon(QStyle::SP_DialogApplyButton));
+    static const QIcon* const cancel = new QIcon(DeferredStandardIcon(QStyle::SP_DialogCancelButton));
     return kind == TBitBtn::Kind::OK ? *ok : *cancel;
 }
 

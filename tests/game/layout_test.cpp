@@ -6,11 +6,18 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTemporaryDir>
 #include <QToolButton>
 
+#include <memory>
 #include <utility>
 
 namespace {
@@ -174,6 +181,50 @@ TEST_F(LayoutTest, theWindowIsAFixedGreenTableBelowItsMenu)
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(table->Sleeper1->Interval(), 1000);
     EXPECT_EQ(table->Client->font().pixelSize(), 11);
+}
+
+// The pictures the table reads without Qt's image format plugins are the
+// ones the plugins would give: the window carries the game's icon, and the
+// menu bar's overflow button, made before its icon, draws the style's arrow.
+TEST_F(LayoutTest, theWindowIconAndTheMenuOverflowArrowAreTheirPictures)
+{
+    ShowTable();
+    const QImage icon = QImage(QStringLiteral(":/icons/icon.png")).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(table->windowIcon().pixmap(icon.size()).toImage().convertToFormat(QImage::Format_ARGB32), icon);
+
+    auto* overflow = table->menuBar()->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+    ASSERT_NE(overflow, nullptr);
+    EXPECT_FALSE(overflow->isVisible()) << "the menus fit";
+    const std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
+    const QIcon arrow = windows->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+    ASSERT_FALSE(arrow.availableSizes().isEmpty());
+    EXPECT_EQ(overflow->icon().availableSizes(), arrow.availableSizes());
+    for (const QSize& size : arrow.availableSizes()) {
+        SCOPED_TRACE(size.width());
+        EXPECT_EQ(overflow->icon().pixmap(size).toImage(), arrow.pixmap(size).toImage());
+    }
+}
+
+// Whether any of Qt's image format plugins is loaded into this process.
+bool ImagePluginLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/imageformats/");
+}
+
+// Reading a picture by name, Qt loads every image format plugin to ask it
+// first; the table's pictures are read without them, and the first frame
+// does not wait for them.
+TEST(StartWithoutImagePluginsTest, theTableIsFirstDrawnWithNoImageFormatPluginLoaded)
+{
+    if (ImagePluginLoaded()) GTEST_SKIP() << "an earlier test in this process loaded them";
+    QTemporaryDir dir;
+    CreateForms(dir.filePath(QStringLiteral("r.db")));
+    FormMain->show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(ImagePluginLoaded());
+    DestroyForms();
 }
 
 TEST_F(LayoutTest, theTableFirstShowsTheDealState)
