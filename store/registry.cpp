@@ -22,6 +22,9 @@
 //   run's defaults); then it is synced once and renamed into place in one
 //   step that never replaces a file, and the folder is synced. The store thus
 //   appears whole or not at all, at the cost of two syncs instead of a dozen.
+//   The folder syncs report nothing and only the store's next commit relies
+//   on them, so they run on a thread of their own that every commit waits
+//   for, and a first start does not wait for them before its first frame.
 //   Should another copy of the game place its store first, that one is
 //   opened as any existing store and the change is made again in it.
 // - Only a lookup that runs and finds no row says that a key is absent; a
@@ -43,6 +46,8 @@
 #include <map>
 #include <memory>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -151,10 +156,19 @@ struct TRegistry::Impl {
     // the store is then made in place, its first change journalled.
     bool makeInPlace = false;
 
+    // The syncs of a new store's folder entries, while they run.
+    std::thread entrySyncs;
+
     ~Impl()
     {
         CloseDatabase();
         if (!newFile.isEmpty()) QFile::remove(newFile);
+        AwaitEntrySyncs();
+    }
+
+    void AwaitEntrySyncs()
+    {
+        if (entrySyncs.joinable()) entrySyncs.join();
     }
 
     void CloseDatabase()
@@ -193,6 +207,14 @@ struct TRegistry::Impl {
         if (rc != SQLITE_OK) return rc;
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, busyTimeoutMs);
+        // A commit is durable only once the entries that lead to the file are.
+        sqlite3_commit_hook(
+            db,
+            [](void* impl) {
+                static_cast<Impl*>(impl)->AwaitEntrySyncs();
+                return 0;
+            },
+            this);
         return rc;
     }
 
@@ -237,13 +259,26 @@ struct TRegistry::Impl {
     bool CreateSchema();
     bool BuildNewStore();
     // Makes the entries of the folders made for the store survive a power
-    // loss, and the file's own entry when `file`.
+    // loss, and the file's own entry when `file`, on the thread of the
+    // entry syncs.
     void SyncNewEntries(bool file)
     {
+        QStringList folders;
         for (const QString& made : std::as_const(foldersMade))
-            store_folder::SyncFolder(QFileInfo(made).absolutePath());
-        if (file) store_folder::SyncFolder(QFileInfo(path).absolutePath());
+            folders.append(QFileInfo(made).absolutePath());
+        if (file) folders.append(QFileInfo(path).absolutePath());
         foldersMade.clear();
+        AwaitEntrySyncs();
+        if (folders.isEmpty()) return;
+        const auto syncAll = [folders] {
+            for (const QString& folder : folders)
+                store_folder::SyncFolder(folder);
+        };
+        try {
+            entrySyncs = std::thread(syncAll);
+        } catch (const std::system_error&) {
+            syncAll(); // no thread to be had: here and now
+        }
     }
     // Places the new store under its own name: false when it could not be
     // placed, or the change could not be made again in the store found there.
