@@ -14,7 +14,9 @@ class PcmSource;
 // One sound on its way through a QAudioSink. The sink is kept open, fed with
 // silence, until the server has had time to play the last sample: stopping
 // it once all data is written would drop what is still queued (the last
-// 100-200 ms). Nothing runs once the sound has finished.
+// 100-200 ms). Nothing runs once the sound has finished. Deleted with
+// deleteLater, never directly: the sink's destructor runs the event loop,
+// which would deliver a deleteLater already pending in mid-destruction.
 class SoundPlayback : public QObject {
     Q_OBJECT
 public:

@@ -34,7 +34,11 @@ WavSoundPlayer::WavSoundPlayer(QStringList searchDirs) : searchDirs_(std::move(s
 
 WavSoundPlayer::~WavSoundPlayer()
 {
-    delete playback_.data();
+    // Silenced now and deleted later, like any replaced sound: deleting it
+    // here would run the event loop in the sink's destructor, and a playback
+    // that has just finished, its deleteLater still pending, would be deleted
+    // there a second time.
+    WavSoundPlayer::StopPlayback();
 }
 
 QStringList WavSoundPlayer::SearchDirs() const

@@ -11,10 +11,12 @@
 
 #include <QAudioDevice>
 #include <QAudioSource>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMediaDevices>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 using namespace soundtest;
 
@@ -165,6 +168,48 @@ TEST_F(PulsePlayback, NewSoundSilencesTheOldOne)
         oldAfterNew = std::max(oldAfterNew, ToneAmplitude(r, i, window, 440));
     EXPECT_LT(oldAfterNew, 0.02 * Peak(r)) << "the first sound went on under the second";
     EXPECT_NEAR(r.Ms(spans.back().end - second), 500, kToleranceMs) << "audible:" << Describe(r, spans);
+}
+
+// The player destroyed while its sound plays, or just after the sound has
+// ended and before the event loop has run again (the finished playback is
+// then waiting to be deleted, and a sink's destructor runs the event loop).
+// Either way the sound stops, its stream closes and the playback is deleted
+// once, with the next pass of the event loop.
+TEST_F(PulsePlayback, PlayerCanGoAtAnyMomentOfItsSound)
+{
+    WriteSound("blip.wav", ToneWav({{1000, 0.1}}, kRate));
+    WriteSound("long.wav", ToneWav({{440, 4.0}}, kRate));
+    struct Moment {
+        const char* what;
+        const char* sound;
+        bool waitForEnd;
+    };
+    for (const Moment& m : {Moment{"while the sound plays", "long.wav", false},
+                            Moment{"right after the sound has ended", "blip.wav", true}}) {
+        SCOPED_TRACE(m.what);
+        auto player = std::make_unique<platform::WavSoundPlayer>(QStringList{dir_.path()});
+        player->PlayAsync(QString::fromLatin1(m.sound));
+        // The newest of the application's playbacks; an earlier test's may
+        // still wait for its deletion.
+        const QList<platform::SoundPlayback*> playbacks =
+            QCoreApplication::instance()->findChildren<platform::SoundPlayback*>(Qt::FindDirectChildrenOnly);
+        ASSERT_FALSE(playbacks.isEmpty());
+        const QPointer<platform::SoundPlayback> playback = playbacks.constLast();
+        bool finished = false;
+        QObject::connect(playback, &platform::SoundPlayback::Finished, [&] { finished = true; });
+        // One pass of the event loop at a time, ending with the one that
+        // finishes the sound (so its deletion is still pending).
+        const QDeadlineTimer deadline(m.waitForEnd ? 20000 : 300);
+        while (!(m.waitForEnd && finished) && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        ASSERT_EQ(finished, m.waitForEnd);
+        ASSERT_FALSE(playback.isNull()) << "the playback was deleted before the player";
+
+        player.reset();
+        QTest::qWait(500);
+        EXPECT_TRUE(playback.isNull());
+        EXPECT_EQ(server->PlaybackStreams(), 0);
+    }
 }
 
 // Files of every supported layout, one after another: each one heard whole.
