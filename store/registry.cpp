@@ -115,14 +115,14 @@ struct TRegistry::Impl {
     QString currentPath;
     // The statements of value and key lookups and writes, each prepared once
     // for the connection, found by their SQL: a start-up reads nineteen
-    // values, a first start writes as many. Reset after each use, so none
-    // holds a lock between uses.
+    // values, a first start writes as many. Each use resets its statement
+    // when it ends, so none holds a lock between uses.
     std::map<std::string_view, std::unique_ptr<sqlite::Statement>> prepared;
-    sqlite::Statement& Prepared(const char* sql)
+    sqlite::ResetWhenDone Prepared(const char* sql)
     {
         std::unique_ptr<sqlite::Statement>& kept = prepared[sql];
         if (!kept || !kept->Prepared()) kept = std::make_unique<sqlite::Statement>(db, sql);
-        return *kept;
+        return sqlite::ResetWhenDone(*kept);
     }
 
     // A transaction that takes the write lock at its first write
@@ -499,28 +499,28 @@ std::optional<std::int64_t> TRegistry::Impl::FindKey(const QStringList& names, b
     std::int64_t parent = 0;
     storedNames.clear();
     for (const QString& name : names) {
-        sqlite::Statement& find = Prepared("SELECT id, name FROM keys WHERE root = ?1 AND parent = ?2 AND fold = ?3");
-        const sqlite::ResetWhenDone findDone(find);
-        find.Bind(1, std::int64_t(root));
-        find.Bind(2, parent);
-        find.Bind(3, Fold(name));
-        const int rc = find.Step();
+        const sqlite::ResetWhenDone find =
+            Prepared("SELECT id, name FROM keys WHERE root = ?1 AND parent = ?2 AND fold = ?3");
+        find->Bind(1, std::int64_t(root));
+        find->Bind(2, parent);
+        find->Bind(3, Fold(name));
+        const int rc = find->Step();
         if (rc == SQLITE_ROW) {
-            parent = find.ColumnInt(0);
-            storedNames.append(find.ColumnText(1));
+            parent = find->ColumnInt(0);
+            storedNames.append(find->ColumnText(1));
             continue;
         }
         if (rc != SQLITE_DONE || !create) {
             if (error) *error = rc;
             return std::nullopt;
         }
-        sqlite::Statement& insert = Prepared("INSERT INTO keys (root, parent, name, fold) VALUES (?1, ?2, ?3, ?4)");
-        const sqlite::ResetWhenDone insertDone(insert);
-        insert.Bind(1, std::int64_t(root));
-        insert.Bind(2, parent);
-        insert.Bind(3, name);
-        insert.Bind(4, Fold(name));
-        if (const int inserted = insert.Step(); inserted != SQLITE_DONE) {
+        const sqlite::ResetWhenDone insert =
+            Prepared("INSERT INTO keys (root, parent, name, fold) VALUES (?1, ?2, ?3, ?4)");
+        insert->Bind(1, std::int64_t(root));
+        insert->Bind(2, parent);
+        insert->Bind(3, name);
+        insert->Bind(4, Fold(name));
+        if (const int inserted = insert->Step(); inserted != SQLITE_DONE) {
             if (error) *error = inserted;
             return std::nullopt;
         }
@@ -533,14 +533,14 @@ std::optional<std::int64_t> TRegistry::Impl::FindKey(const QStringList& names, b
 std::optional<TRegistry::Value> TRegistry::Impl::Lookup(const QString& name)
 {
     if (currentKey == 0 || !EnsureOpen()) throw ERegistryException(FailedToGet(name));
-    sqlite::Statement& read = Prepared("SELECT name, type, data FROM key_values WHERE key_id = ?1 AND fold = ?2");
-    const sqlite::ResetWhenDone done(read);
-    read.Bind(1, currentKey);
-    read.Bind(2, Fold(name));
-    const int rc = read.Step();
+    const sqlite::ResetWhenDone read =
+        Prepared("SELECT name, type, data FROM key_values WHERE key_id = ?1 AND fold = ?2");
+    read->Bind(1, currentKey);
+    read->Bind(2, Fold(name));
+    const int rc = read->Step();
     if (rc == SQLITE_DONE) return std::nullopt;
     if (rc != SQLITE_ROW) throw ERegistryException(FailedToGet(name));
-    return Value{read.ColumnText(0), std::uint32_t(read.ColumnInt(1)), read.ColumnBlob(2)};
+    return Value{read->ColumnText(0), std::uint32_t(read->ColumnInt(1)), read->ColumnBlob(2)};
 }
 
 void TRegistry::Impl::Write(const QString& name, std::uint32_t type, const QByteArray& data)
@@ -554,33 +554,30 @@ void TRegistry::Impl::Write(const QString& name, std::uint32_t type, const QByte
 bool TRegistry::Impl::Put(std::int64_t key, const QString& name, std::uint32_t type, const QByteArray& data)
 {
     // A replaced value keeps its place in the order and its first spelling.
-    sqlite::Statement& write =
+    const sqlite::ResetWhenDone write =
         Prepared("INSERT INTO key_values (key_id, name, fold, type, data) VALUES (?1, ?2, ?3, ?4, ?5) "
                  "ON CONFLICT (key_id, fold) DO UPDATE SET type = excluded.type, data = excluded.data");
-    const sqlite::ResetWhenDone done(write);
-    write.Bind(1, key);
-    write.Bind(2, name);
-    write.Bind(3, Fold(name));
-    write.Bind(4, std::int64_t(type));
-    write.BindBlob(5, data);
-    return write.Step() == SQLITE_DONE;
+    write->Bind(1, key);
+    write->Bind(2, name);
+    write->Bind(3, Fold(name));
+    write->Bind(4, std::int64_t(type));
+    write->BindBlob(5, data);
+    return write->Step() == SQLITE_DONE;
 }
 
 bool TRegistry::Impl::Remove(std::int64_t key, const QString& name)
 {
-    sqlite::Statement& remove = Prepared("DELETE FROM key_values WHERE key_id = ?1 AND fold = ?2");
-    const sqlite::ResetWhenDone done(remove);
-    remove.Bind(1, key);
-    remove.Bind(2, Fold(name));
-    return remove.Step() == SQLITE_DONE;
+    const sqlite::ResetWhenDone remove = Prepared("DELETE FROM key_values WHERE key_id = ?1 AND fold = ?2");
+    remove->Bind(1, key);
+    remove->Bind(2, Fold(name));
+    return remove->Step() == SQLITE_DONE;
 }
 
 bool TRegistry::Impl::KeyIsGone(std::int64_t key)
 {
-    sqlite::Statement& find = Prepared("SELECT 1 FROM keys WHERE id = ?1");
-    const sqlite::ResetWhenDone done(find);
-    find.Bind(1, key);
-    return find.Step() == SQLITE_DONE;
+    const sqlite::ResetWhenDone find = Prepared("SELECT 1 FROM keys WHERE id = ?1");
+    find->Bind(1, key);
+    return find->Step() == SQLITE_DONE;
 }
 
 QString TRegistry::DefaultDatabasePath()

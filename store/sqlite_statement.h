@@ -43,13 +43,16 @@ private:
     int error_ = 0; // SQLITE_OK, or the first prepare or bind failure
 };
 
-// Resets a statement that is kept for reuse when the scope ends.
+// One use of a statement that is kept for reuse: the statement, reset when
+// the scope ends.
 class ResetWhenDone {
 public:
     explicit ResetWhenDone(Statement& statement) : statement_(statement) {}
     ~ResetWhenDone() { statement_.Reset(); }
     ResetWhenDone(const ResetWhenDone&) = delete;
     ResetWhenDone& operator=(const ResetWhenDone&) = delete;
+
+    Statement* operator->() const { return &statement_; }
 
 private:
     Statement& statement_;
