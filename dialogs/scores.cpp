@@ -91,7 +91,7 @@ void TformScores::BitBtn2Click(QObject*)
     if (platform::AskYesNo(QStringLiteral("Information"),
                            QStringLiteral("Are you sure you want to clear the high scores?")) != platform::mrYes)
         return;
-    ScoreDollars.Fill(0);
+    store::ScoreDollars.Fill(0);
     store::ScoreStore(mainWindow_.GetRegistry()).ClearScores();
     mainWindow_.RetrieveValues();
 }

@@ -68,7 +68,7 @@ void TFormMain::Score1To2()
 
 void TFormMain::mnuCashOutClick(QObject*)
 {
-    const int place = store::RankPlace(Cash, ScoreDollars);
+    const int place = store::RankPlace(Cash, store::ScoreDollars);
     if (place != 0) {
         // The name comes first, so that no lock on the store is held while
         // the player types.
@@ -83,7 +83,7 @@ void TFormMain::mnuCashOutClick(QObject*)
             // Clear that failed left the amounts in play out of step with it.
             store::ScoreChange change(*Registry);
             store::ScoreStore scores(*Registry);
-            storedPlace = scores.RankOnStoredTable(Cash, ScoreDollars);
+            storedPlace = scores.RankOnStoredTable(Cash, store::ScoreDollars);
             if (storedPlace != 0) {
                 for (const ScoreMove& move : kScoreMoves)
                     if (move.from >= storedPlace) (this->*move.run)();

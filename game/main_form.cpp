@@ -61,8 +61,9 @@ TFormMain::~TFormMain()
 
 void TFormMain::FormCreate(QObject*)
 {
-    Registry = std::make_unique<TRegistry>(registryPath_.isEmpty() ? TRegistry::DefaultDatabasePath() : registryPath_);
-    Registry->SetRootKey(HKEY_USERS);
+    Registry = std::make_unique<store::TRegistry>(registryPath_.isEmpty() ? store::TRegistry::DefaultDatabasePath()
+                                                                          : registryPath_);
+    Registry->SetRootKey(store::HKEY_USERS);
     platform::GameRandom().Randomize();
     Stake = kStartingWager;
     Cash = kStartingCash;
@@ -117,7 +118,7 @@ void TFormMain::RetrieveValues()
     for (int place = 1; place <= store::kPlaces; ++place) {
         const store::ScoreEntryParts entry = scores.ReadEntry(place);
         formScores->ShowEntry(place, entry.name, entry.dollarsText);
-        ScoreDollars[place] = entry.Dollars();
+        store::ScoreDollars[place] = entry.Dollars();
     }
 }
 

@@ -13,7 +13,9 @@
 class QAction;
 class QMenu;
 class QStatusBar;
+namespace store {
 class TRegistry;
+}
 class TSleeper;
 
 // The game table: five card images, three bets with their chips and wager
@@ -85,7 +87,7 @@ public:
     QAction* About1 = nullptr;
 
     // Created by FormCreate with the root key HKEY_USERS, freed by FormDestroy.
-    std::unique_ptr<TRegistry> Registry;
+    std::unique_ptr<store::TRegistry> Registry;
 
     // ---- form events ----
     void FormCreate(QObject* Sender);
@@ -114,7 +116,7 @@ public:
 
     // ---- the store ----
     void RetrieveValues() override;
-    TRegistry& GetRegistry() override { return *Registry; }
+    store::TRegistry& GetRegistry() override { return *Registry; }
     void Score9To10();
     void Score8To9();
     void Score7To8();

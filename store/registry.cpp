@@ -49,6 +49,7 @@
 #include <system_error>
 #include <thread>
 
+namespace store {
 namespace {
 
 QString FailedToSet(const QString& name)
@@ -117,12 +118,12 @@ struct TRegistry::Impl {
     // for the connection, found by their SQL: a start-up reads nineteen
     // values, a first start writes as many. Each use resets its statement
     // when it ends, so none holds a lock between uses.
-    std::map<std::string_view, std::unique_ptr<sqlite::Statement>> prepared;
-    sqlite::ResetWhenDone Prepared(const char* sql)
+    std::map<std::string_view, std::unique_ptr<Statement>> prepared;
+    ResetWhenDone Prepared(const char* sql)
     {
-        std::unique_ptr<sqlite::Statement>& kept = prepared[sql];
-        if (!kept || !kept->Prepared()) kept = std::make_unique<sqlite::Statement>(db, sql);
-        return sqlite::ResetWhenDone(*kept);
+        std::unique_ptr<Statement>& kept = prepared[sql];
+        if (!kept || !kept->Prepared()) kept = std::make_unique<Statement>(db, sql);
+        return ResetWhenDone(*kept);
     }
 
     // A transaction that takes the write lock at its first write
@@ -250,7 +251,7 @@ struct TRegistry::Impl {
     {
         if (firstWriteLock == FirstWriteLock::Waiting)
             firstWriteLock =
-                sqlite::Exec(db, "BEGIN IMMEDIATE") == SQLITE_OK ? FirstWriteLock::Held : FirstWriteLock::Failed;
+                ExecSql(db, "BEGIN IMMEDIATE") == SQLITE_OK ? FirstWriteLock::Held : FirstWriteLock::Failed;
         return firstWriteLock != FirstWriteLock::Failed;
     }
 
@@ -272,7 +273,7 @@ struct TRegistry::Impl {
         if (folders.isEmpty()) return;
         const auto syncAll = [folders] {
             for (const QString& folder : folders)
-                store_folder::SyncFolder(folder);
+                SyncFolder(folder);
         };
         try {
             entrySyncs = std::thread(syncAll);
@@ -318,7 +319,7 @@ bool TRegistry::Impl::EnsureOpen()
     if (!exists && !readOnlyAsked) {
         QString why;
         foldersMade.clear();
-        if (!store_folder::MakeFolders(folder, foldersMade, why))
+        if (!MakeFolders(folder, foldersMade, why))
             return Fail(QStringLiteral("The score folder %1 cannot be created (%2); nothing will be saved.")
                             .arg(QDir::toNativeSeparators(folder), why));
         if (!makeInPlace) {
@@ -340,9 +341,8 @@ bool TRegistry::Impl::EnsureOpen()
 
     const bool readOnly = sqlite3_db_readonly(db, "main") == 1;
     // Only now, with the file known to be ours or empty, may a setting write.
-    if (sqlite::Exec(db, "PRAGMA synchronous=EXTRA") != SQLITE_OK ||
-        sqlite::Exec(db, "PRAGMA foreign_keys=ON") != SQLITE_OK ||
-        (!readOnly && sqlite::Exec(db, "PRAGMA journal_mode=DELETE") != SQLITE_OK)) {
+    if (ExecSql(db, "PRAGMA synchronous=EXTRA") != SQLITE_OK || ExecSql(db, "PRAGMA foreign_keys=ON") != SQLITE_OK ||
+        (!readOnly && ExecSql(db, "PRAGMA journal_mode=DELETE") != SQLITE_OK)) {
         return BusyOrUnreadable(sqlite3_errcode(db), ErrorText());
     }
     if (fresh && !readOnly && !CreateSchema()) return false;
@@ -371,9 +371,8 @@ bool TRegistry::Impl::BuildNewStore()
     // No other program sees this file before it is placed, and a crash
     // before then leaves it unused: it needs neither syncs nor a journal on
     // disk (the one in memory still rolls back a failed change).
-    if (sqlite::Exec(db, "PRAGMA synchronous=OFF") != SQLITE_OK ||
-        sqlite::Exec(db, "PRAGMA foreign_keys=ON") != SQLITE_OK ||
-        sqlite::Exec(db, "PRAGMA journal_mode=MEMORY") != SQLITE_OK) {
+    if (ExecSql(db, "PRAGMA synchronous=OFF") != SQLITE_OK || ExecSql(db, "PRAGMA foreign_keys=ON") != SQLITE_OK ||
+        ExecSql(db, "PRAGMA journal_mode=MEMORY") != SQLITE_OK) {
         const QString why = ErrorText();
         DropNewStore();
         return Unreadable(why);
@@ -397,23 +396,23 @@ bool TRegistry::Impl::PlaceNewStore()
     newWrites.clear();
     state = State::Closed;
     QString why;
-    store_folder::Placed placed = store_folder::Placed::Failed;
-    if (store_folder::SyncFile(built, why)) placed = store_folder::PlaceWithoutReplacing(built, path, why);
-    if (placed != store_folder::Placed::Yes) QFile::remove(built);
-    if (placed == store_folder::Placed::Unsupported) makeInPlace = true;
+    Placed placed = Placed::Failed;
+    if (SyncFile(built, why)) placed = PlaceWithoutReplacing(built, path, why);
+    if (placed != Placed::Yes) QFile::remove(built);
+    if (placed == Placed::Unsupported) makeInPlace = true;
     // The key is found again in the placed store, below.
     currentKey = 0;
     currentPath.clear();
-    if (placed == store_folder::Placed::Failed) return CannotOpen(why);
-    SyncNewEntries(placed == store_folder::Placed::Yes);
+    if (placed == Placed::Failed) return CannotOpen(why);
+    SyncNewEntries(placed == Placed::Yes);
     // The placed file is opened as every existing store is, checks and all.
     if (!EnsureOpen()) return false;
     bool done = true;
-    if (placed != store_folder::Placed::Yes && !writes.isEmpty()) {
+    if (placed != Placed::Yes && !writes.isEmpty()) {
         // Another program placed its store first, or the store was made in
         // place: the change is made again in it, as one transaction, as if
         // this one had waited for the other's lock.
-        done = sqlite::Exec(db, "BEGIN IMMEDIATE") == SQLITE_OK;
+        done = ExecSql(db, "BEGIN IMMEDIATE") == SQLITE_OK;
         for (const KeyWrite& write : writes) {
             if (!done) break;
             QStringList stored;
@@ -422,10 +421,10 @@ bool TRegistry::Impl::PlaceNewStore()
                            (write.kind == KeyWrite::Kind::Set ? Put(*key, write.name, write.type, write.data)
                                                               : Remove(*key, write.name)));
         }
-        if (done) done = sqlite::Exec(db, "COMMIT") == SQLITE_OK;
+        if (done) done = ExecSql(db, "COMMIT") == SQLITE_OK;
         if (!done) {
             if (IsBusy(sqlite3_errcode(db))) problem = InUse();
-            sqlite::Exec(db, "ROLLBACK");
+            ExecSql(db, "ROLLBACK");
         }
     }
     if (done && !keyPath.isEmpty()) {
@@ -453,19 +452,17 @@ bool TRegistry::Impl::CheckContent(bool& fresh)
     std::int64_t tables = 0;
     std::int64_t application = 0;
     std::int64_t version = 0;
-    int rc = sqlite::QueryInt(db, "SELECT count(*) FROM sqlite_schema", tables);
-    if (rc == SQLITE_OK) rc = sqlite::QueryInt(db, "PRAGMA application_id", application);
-    if (rc == SQLITE_OK) rc = sqlite::QueryInt(db, "PRAGMA user_version", version);
+    int rc = QueryInt(db, "SELECT count(*) FROM sqlite_schema", tables);
+    if (rc == SQLITE_OK) rc = QueryInt(db, "PRAGMA application_id", application);
+    if (rc == SQLITE_OK) rc = QueryInt(db, "PRAGMA user_version", version);
     if (rc != SQLITE_OK) return BusyOrUnreadable(rc, ErrorText());
 
     fresh = tables == 0 && application == 0;
     if (fresh) return true;
-    if (application != registry_schema::kApplicationId)
-        return Unreadable(QStringLiteral("it holds another program's data"));
-    if (version > registry_schema::kVersion)
-        return Unreadable(QStringLiteral("it was written by a newer version of the game"));
+    if (application != kApplicationId) return Unreadable(QStringLiteral("it holds another program's data"));
+    if (version > kSchemaVersion) return Unreadable(QStringLiteral("it was written by a newer version of the game"));
 
-    sqlite::Statement check(db, "PRAGMA integrity_check(1)");
+    Statement check(db, "PRAGMA integrity_check(1)");
     rc = check.Step();
     if (rc != SQLITE_ROW) return BusyOrUnreadable(rc, ErrorText());
     const QString verdict = check.ColumnText(0);
@@ -475,21 +472,21 @@ bool TRegistry::Impl::CheckContent(bool& fresh)
 
 bool TRegistry::Impl::CreateSchema()
 {
-    int rc = sqlite::Exec(db, "BEGIN IMMEDIATE");
+    int rc = ExecSql(db, "BEGIN IMMEDIATE");
     if (rc != SQLITE_OK) return BusyOrUnreadable(rc, ErrorText());
     // Another process may have made the schema while this one waited.
     std::int64_t tables = 0;
-    rc = sqlite::QueryInt(db, "SELECT count(*) FROM sqlite_schema", tables);
+    rc = QueryInt(db, "SELECT count(*) FROM sqlite_schema", tables);
     if (rc == SQLITE_OK && tables == 0) {
-        for (const char* sql : registry_schema::kCreateStatements) {
-            rc = sqlite::Exec(db, sql);
+        for (const char* sql : kSchemaStatements) {
+            rc = ExecSql(db, sql);
             if (rc != SQLITE_OK) break;
         }
     }
-    if (rc == SQLITE_OK) rc = sqlite::Exec(db, "COMMIT");
+    if (rc == SQLITE_OK) rc = ExecSql(db, "COMMIT");
     if (rc == SQLITE_OK) return true;
     const QString why = ErrorText();
-    sqlite::Exec(db, "ROLLBACK");
+    ExecSql(db, "ROLLBACK");
     return BusyOrUnreadable(rc, why);
 }
 
@@ -499,8 +496,7 @@ std::optional<std::int64_t> TRegistry::Impl::FindKey(const QStringList& names, b
     std::int64_t parent = 0;
     storedNames.clear();
     for (const QString& name : names) {
-        const sqlite::ResetWhenDone find =
-            Prepared("SELECT id, name FROM keys WHERE root = ?1 AND parent = ?2 AND fold = ?3");
+        const ResetWhenDone find = Prepared("SELECT id, name FROM keys WHERE root = ?1 AND parent = ?2 AND fold = ?3");
         find->Bind(1, std::int64_t(root));
         find->Bind(2, parent);
         find->Bind(3, Fold(name));
@@ -514,8 +510,7 @@ std::optional<std::int64_t> TRegistry::Impl::FindKey(const QStringList& names, b
             if (error) *error = rc;
             return std::nullopt;
         }
-        const sqlite::ResetWhenDone insert =
-            Prepared("INSERT INTO keys (root, parent, name, fold) VALUES (?1, ?2, ?3, ?4)");
+        const ResetWhenDone insert = Prepared("INSERT INTO keys (root, parent, name, fold) VALUES (?1, ?2, ?3, ?4)");
         insert->Bind(1, std::int64_t(root));
         insert->Bind(2, parent);
         insert->Bind(3, name);
@@ -533,8 +528,7 @@ std::optional<std::int64_t> TRegistry::Impl::FindKey(const QStringList& names, b
 std::optional<TRegistry::Value> TRegistry::Impl::Lookup(const QString& name)
 {
     if (currentKey == 0 || !EnsureOpen()) throw ERegistryException(FailedToGet(name));
-    const sqlite::ResetWhenDone read =
-        Prepared("SELECT name, type, data FROM key_values WHERE key_id = ?1 AND fold = ?2");
+    const ResetWhenDone read = Prepared("SELECT name, type, data FROM key_values WHERE key_id = ?1 AND fold = ?2");
     read->Bind(1, currentKey);
     read->Bind(2, Fold(name));
     const int rc = read->Step();
@@ -554,7 +548,7 @@ void TRegistry::Impl::Write(const QString& name, std::uint32_t type, const QByte
 bool TRegistry::Impl::Put(std::int64_t key, const QString& name, std::uint32_t type, const QByteArray& data)
 {
     // A replaced value keeps its place in the order and its first spelling.
-    const sqlite::ResetWhenDone write =
+    const ResetWhenDone write =
         Prepared("INSERT INTO key_values (key_id, name, fold, type, data) VALUES (?1, ?2, ?3, ?4, ?5) "
                  "ON CONFLICT (key_id, fold) DO UPDATE SET type = excluded.type, data = excluded.data");
     write->Bind(1, key);
@@ -567,7 +561,7 @@ bool TRegistry::Impl::Put(std::int64_t key, const QString& name, std::uint32_t t
 
 bool TRegistry::Impl::Remove(std::int64_t key, const QString& name)
 {
-    const sqlite::ResetWhenDone remove = Prepared("DELETE FROM key_values WHERE key_id = ?1 AND fold = ?2");
+    const ResetWhenDone remove = Prepared("DELETE FROM key_values WHERE key_id = ?1 AND fold = ?2");
     remove->Bind(1, key);
     remove->Bind(2, Fold(name));
     return remove->Step() == SQLITE_DONE;
@@ -575,14 +569,14 @@ bool TRegistry::Impl::Remove(std::int64_t key, const QString& name)
 
 bool TRegistry::Impl::KeyIsGone(std::int64_t key)
 {
-    const sqlite::ResetWhenDone find = Prepared("SELECT 1 FROM keys WHERE id = ?1");
+    const ResetWhenDone find = Prepared("SELECT 1 FROM keys WHERE id = ?1");
     find->Bind(1, key);
     return find->Step() == SQLITE_DONE;
 }
 
 QString TRegistry::DefaultDatabasePath()
 {
-    return store_folder::DefaultDatabasePath();
+    return store::DefaultDatabasePath();
 }
 
 TRegistry::TRegistry(const QString& databasePath) : impl_(std::make_unique<Impl>())
@@ -617,11 +611,11 @@ bool TRegistry::OpenKey(const QString& path, bool canCreate)
     if (!impl_->TakeFirstWriteLock()) return false;
     // Inside a caller's transaction the keys become part of it.
     const bool ownTransaction = sqlite3_get_autocommit(db) != 0;
-    if (ownTransaction && sqlite::Exec(db, "BEGIN IMMEDIATE") != SQLITE_OK) return false;
+    if (ownTransaction && ExecSql(db, "BEGIN IMMEDIATE") != SQLITE_OK) return false;
     auto key = impl_->FindKey(names, true, stored);
     if (ownTransaction) {
-        if (key && sqlite::Exec(db, "COMMIT") != SQLITE_OK) key.reset();
-        if (!key) sqlite::Exec(db, "ROLLBACK");
+        if (key && ExecSql(db, "COMMIT") != SQLITE_OK) key.reset();
+        if (!key) ExecSql(db, "ROLLBACK");
     }
     if (!key) return false;
     impl_->currentKey = *key;
@@ -686,7 +680,7 @@ void TRegistry::WriteInteger(const QString& name, std::int32_t value)
 
 QString TRegistry::ReadString(const QString& name)
 {
-    return sqlite::TextFromUtf8(ReadStringBytes(name));
+    return TextFromUtf8(ReadStringBytes(name));
 }
 
 QByteArray TRegistry::ReadStringBytes(const QString& name)
@@ -735,7 +729,7 @@ QList<TRegistry::Value> TRegistry::Values()
 {
     const QString failed = QStringLiteral("Failed to get the values of '%1'").arg(impl_->currentPath);
     if (impl_->currentKey == 0 || !impl_->EnsureOpen()) throw ERegistryException(failed);
-    sqlite::Statement read(impl_->db, "SELECT name, type, data FROM key_values WHERE key_id = ?1 ORDER BY id");
+    Statement read(impl_->db, "SELECT name, type, data FROM key_values WHERE key_id = ?1 ORDER BY id");
     read.Bind(1, impl_->currentKey);
     QList<Value> values;
     int rc = SQLITE_ROW;
@@ -767,7 +761,7 @@ TRegistry::Transaction::Transaction(TRegistry& registry, Start start) : registry
         open_ = true;
         return;
     }
-    if (!impl.EnsureOpen() || sqlite::Exec(impl.db, "BEGIN IMMEDIATE") != SQLITE_OK)
+    if (!impl.EnsureOpen() || ExecSql(impl.db, "BEGIN IMMEDIATE") != SQLITE_OK)
         throw ERegistryException(QStringLiteral("Failed to start a transaction on '%1'").arg(impl.path));
     ++impl.openChanges;
     open_ = true;
@@ -793,7 +787,7 @@ TRegistry::Transaction::~Transaction()
     }
     if (!locked || !impl.db) return;
     // SQLite may have rolled back already after an I/O error; that is fine.
-    if (sqlite3_get_autocommit(impl.db) == 0) sqlite::Exec(impl.db, "ROLLBACK");
+    if (sqlite3_get_autocommit(impl.db) == 0) ExecSql(impl.db, "ROLLBACK");
     // A key made inside the transaction is gone now. Only a lookup that
     // really finds no row says so: after a failed commit the query itself may
     // fail, and closing the key then would refuse every later save.
@@ -815,7 +809,7 @@ void TRegistry::Transaction::Commit()
         if (!impl.newFile.isEmpty()) impl.PlaceNewStore();
         return;
     }
-    if (sqlite::Exec(impl.db, "COMMIT") != SQLITE_OK) throw ERegistryException(commitFailed);
+    if (ExecSql(impl.db, "COMMIT") != SQLITE_OK) throw ERegistryException(commitFailed);
     impl.EndChange();
     open_ = false;
     // The change is in the new store: it is kept once the store is placed.
@@ -843,3 +837,5 @@ void TRegistry::SetBusyTimeout(int milliseconds)
     impl_->busyTimeoutMs = milliseconds;
     if (impl_->db) sqlite3_busy_timeout(impl_->db, milliseconds);
 }
+
+} // namespace store

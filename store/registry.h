@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 
+namespace store {
+
 // Root keys of the registry tree, with their usual numeric codes.
 enum RootKey : std::uint32_t {
     HKEY_CLASSES_ROOT = 0x80000000u,
@@ -174,3 +176,5 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
+
+} // namespace store

@@ -2,9 +2,9 @@
 
 #include "platform/conversion.h"
 
-store::ScoreDollarsArray ScoreDollars;
-
 namespace store {
+
+ScoreDollarsArray ScoreDollars;
 
 ScoreEntryParts ParseScoreEntry(const QString& entry)
 {

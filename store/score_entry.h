@@ -44,7 +44,7 @@ int RankPlace(std::int32_t cash, const std::function<std::int32_t(int place)>& a
 // "1st Place!!!", "2nd Place" ... "10th Place".
 QString PlaceCaption(int place);
 
-} // namespace store
-
 // The high-score amounts as last loaded; zero until the first load.
-extern store::ScoreDollarsArray ScoreDollars;
+extern ScoreDollarsArray ScoreDollars;
+
+} // namespace store

@@ -11,8 +11,6 @@
 #include <functional>
 #include <optional>
 
-class TRegistry;
-
 namespace store {
 
 constexpr int kPayLines = 9;

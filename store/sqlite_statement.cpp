@@ -4,7 +4,7 @@
 
 #include <sqlite3.h>
 
-namespace sqlite {
+namespace store {
 
 Statement::Statement(sqlite3* db, const char* sql)
 {
@@ -86,7 +86,7 @@ QString TextFromUtf8(QByteArrayView utf8)
     return decoder.decode(utf8);
 }
 
-int Exec(sqlite3* db, const char* sql)
+int ExecSql(sqlite3* db, const char* sql)
 {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
 }
@@ -102,4 +102,4 @@ int QueryInt(sqlite3* db, const char* sql, std::int64_t& value)
     return rc == SQLITE_DONE ? SQLITE_NOTFOUND : rc;
 }
 
-} // namespace sqlite
+} // namespace store

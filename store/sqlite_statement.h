@@ -9,7 +9,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace sqlite {
+namespace store {
 
 // One prepared statement with bound parameters, finalized on destruction.
 // A failed prepare or bind is reported by the next Step().
@@ -62,10 +62,10 @@ private:
 QString TextFromUtf8(QByteArrayView utf8);
 
 // Runs SQL that takes no parameters and whose rows are not needed.
-int Exec(sqlite3* db, const char* sql);
+int ExecSql(sqlite3* db, const char* sql);
 
 // Runs a query of one row and one column, e.g. "PRAGMA user_version".
 // Returns the result code of the query (SQLITE_OK when a row was read).
 int QueryInt(sqlite3* db, const char* sql, std::int64_t& value);
 
-} // namespace sqlite
+} // namespace store

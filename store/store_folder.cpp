@@ -13,7 +13,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace store_folder {
+namespace store {
 
 QString DefaultDatabasePath()
 {
@@ -89,4 +89,4 @@ bool MakeFolders(const QString& folder, QStringList& made, QString& why)
     return true;
 }
 
-} // namespace store_folder
+} // namespace store

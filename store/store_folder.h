@@ -4,7 +4,7 @@
 #include <QStringList>
 
 // Where the registry's database file lives, and making its folder.
-namespace store_folder {
+namespace store {
 
 // $XDG_CONFIG_HOME/pelloway/registry.db, or $HOME/.config/pelloway/registry.db
 // when XDG_CONFIG_HOME is unset or not absolute; empty without a usable home.
@@ -28,4 +28,4 @@ enum class Placed { Yes, TargetExists, Unsupported, Failed };
 // failed.
 Placed PlaceWithoutReplacing(const QString& from, const QString& to, QString& why);
 
-} // namespace store_folder
+} // namespace store

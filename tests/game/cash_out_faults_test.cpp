@@ -27,21 +27,21 @@ protected:
     // A new game on a store made beforehand: the first-run defaults, then
     // `entries` from place 1 on, then `damage`. ScoreDollars starts at zero,
     // as in a new process.
-    void StartOn(const QStringList& entries, const std::function<void(TRegistry&)>& damage = {})
+    void StartOn(const QStringList& entries, const std::function<void(store::TRegistry&)>& damage = {})
     {
         DestroyForms();
         errors.texts.clear();
         QFile::remove(RegistryPath());
         {
-            TRegistry registry(RegistryPath());
-            registry.SetRootKey(HKEY_USERS);
+            store::TRegistry registry(RegistryPath());
+            registry.SetRootKey(store::HKEY_USERS);
             store::ScoreStore scores(registry);
             scores.CreateApplicationKeyWithDefaults();
             for (int i = 0; i < entries.size(); ++i)
                 scores.WriteScore(i + 1, entries[i]);
             if (damage) damage(registry);
         }
-        ScoreDollars.Fill(0);
+        store::ScoreDollars.Fill(0);
         CreateForms(RegistryPath());
         table = FormMain;
         ShowTable();
@@ -50,14 +50,14 @@ protected:
     // Another connection holding the store's write lock, as another copy of
     // the game in the middle of a save; the table waits only briefly.
     struct OtherWriter {
-        std::unique_ptr<TRegistry> registry;
-        std::unique_ptr<TRegistry::Transaction> change;
+        std::unique_ptr<store::TRegistry> registry;
+        std::unique_ptr<store::TRegistry::Transaction> change;
     };
     OtherWriter LockStore()
     {
         table->Registry->SetBusyTimeout(50);
         OtherWriter writer{Peek(), nullptr};
-        writer.change = std::make_unique<TRegistry::Transaction>(*writer.registry);
+        writer.change = std::make_unique<store::TRegistry::Transaction>(*writer.registry);
         return writer;
     }
 
@@ -146,7 +146,7 @@ TEST_F(CashOutFaultTest, aPlayerToldAPlaceFindsTheEntryStoredOrIsToldWhyNot)
         QStringList reloadErrors;
         switch (c.stale) {
         case Stale::StartUpLoadFailed:
-            StartOn(kTopThree, [](TRegistry& r) { ASSERT_TRUE(r.DeleteValue(QStringLiteral("Pay5"))); });
+            StartOn(kTopThree, [](store::TRegistry& r) { ASSERT_TRUE(r.DeleteValue(QStringLiteral("Pay5"))); });
             reloadErrors = QStringList({"Failed to get data for 'Pay5'."});
             break;
         case Stale::ClearFailed:
@@ -196,15 +196,16 @@ TEST_F(CashOutFaultTest, anEntryTheMovesOverwriteDoesNotBlockTheCashOut)
     for (int place = 1; place <= 9; ++place)
         nine.append(QStringLiteral("P%1 {{%2}}").arg(place).arg(1000 - 100 * place));
     const auto wrongType = [](int place) {
-        return [place](TRegistry& r) { r.WriteInteger(store::ScoreStore::ScoreName(place), 7); };
+        return [place](store::TRegistry& r) { r.WriteInteger(store::ScoreStore::ScoreName(place), 7); };
     };
     const auto badDollars = [](int place) {
-        return
-            [place](TRegistry& r) { r.WriteString(store::ScoreStore::ScoreName(place), QStringLiteral("x {{abc}}")); };
+        return [place](store::TRegistry& r) {
+            r.WriteString(store::ScoreStore::ScoreName(place), QStringLiteral("x {{abc}}"));
+        };
     };
     const struct {
         const char* what;
-        std::function<void(TRegistry&)> damage;
+        std::function<void(store::TRegistry&)> damage;
         QString loadError;
         std::int32_t cash;
         QString caption;
@@ -285,29 +286,29 @@ TEST_F(CashOutFaultTest, aMovedEntryKeepsItsStoredBytes)
     ShowTable();
     const struct {
         const char* what;
-        std::optional<TRegistry::Value> first; // nullopt: Score1 missing
-        QByteArray moved;                      // the REG_SZ data of Score2 afterwards
+        std::optional<store::TRegistry::Value> first; // nullopt: Score1 missing
+        QByteArray moved;                             // the REG_SZ data of Score2 afterwards
         QString error;
     } cases[] = {
         {"Latin-1, not UTF-8",
-         TRegistry::Value{"Score1", REG_SZ, QByteArray("Ren\xe9 {{500}}") + '\0'},
+         store::TRegistry::Value{"Score1", store::REG_SZ, QByteArray("Ren\xe9 {{500}}") + '\0'},
          QByteArray("Ren\xe9 {{500}}") + '\0',
          {}},
         {"no NUL at the end",
-         TRegistry::Value{"Score1", REG_SZ, QByteArray("\xff\xfe{{5}}")},
+         store::TRegistry::Value{"Score1", store::REG_SZ, QByteArray("\xff\xfe{{5}}")},
          QByteArray("\xff\xfe{{5}}") + '\0',
          {}},
         {"text after a NUL",
-         TRegistry::Value{"Score1", REG_SZ, QByteArray("A {{5}}\0junk", 12)},
+         store::TRegistry::Value{"Score1", store::REG_SZ, QByteArray("A {{5}}\0junk", 12)},
          QByteArray("A {{5}}") + '\0',
          {}},
         {"REG_EXPAND_SZ",
-         TRegistry::Value{"Score1", REG_EXPAND_SZ, QByteArray("%HOME% {{5}}") + '\0'},
+         store::TRegistry::Value{"Score1", store::REG_EXPAND_SZ, QByteArray("%HOME% {{5}}") + '\0'},
          QByteArray("%HOME% {{5}}") + '\0',
          {}},
-        {"no data", TRegistry::Value{"Score1", REG_SZ, QByteArray()}, QByteArray(1, '\0'), {}},
+        {"no data", store::TRegistry::Value{"Score1", store::REG_SZ, QByteArray()}, QByteArray(1, '\0'), {}},
         {"missing", std::nullopt, QByteArray(1, '\0'), {}},
-        {"REG_DWORD", TRegistry::Value{"Score1", REG_DWORD, QByteArray(4, '\1')}, QByteArray(),
+        {"REG_DWORD", store::TRegistry::Value{"Score1", store::REG_DWORD, QByteArray(4, '\1')}, QByteArray(),
          "Invalid data type for 'Score1'."},
     };
     auto peek = Peek();
@@ -324,7 +325,7 @@ TEST_F(CashOutFaultTest, aMovedEntryKeepsItsStoredBytes)
         ASSERT_TRUE(second);
         if (c.error.isEmpty()) {
             EXPECT_EQ(errors.texts, QStringList());
-            EXPECT_EQ(second->type, REG_SZ);
+            EXPECT_EQ(second->type, store::REG_SZ);
             EXPECT_EQ(Hex(second->data), Hex(c.moved));
         } else {
             EXPECT_EQ(errors.texts, QStringList({c.error}));
@@ -335,8 +336,8 @@ TEST_F(CashOutFaultTest, aMovedEntryKeepsItsStoredBytes)
     // Through a cash-out, every moved entry keeps its bytes.
     const QByteArray first = QByteArray("Ren\xe9 {{500}}") + '\0';
     const QByteArray second = QByteArray("\xc3\x28 {{400}}") + '\0'; // an invalid UTF-8 pair
-    peek->WriteValue(QStringLiteral("Score1"), REG_SZ, first);
-    peek->WriteValue(QStringLiteral("Score2"), REG_SZ, second);
+    peek->WriteValue(QStringLiteral("Score1"), store::REG_SZ, first);
+    peek->WriteValue(QStringLiteral("Score2"), store::REG_SZ, second);
     Reload();
     errors.texts.clear();
     CashOut(600, QStringLiteral("New"));

@@ -11,10 +11,10 @@
 
 using testing_support::AnswerNextModal;
 
-std::unique_ptr<TRegistry> StoreTableTest::Peek()
+std::unique_ptr<store::TRegistry> StoreTableTest::Peek()
 {
-    auto registry = std::make_unique<TRegistry>(RegistryPath());
-    registry->SetRootKey(HKEY_USERS);
+    auto registry = std::make_unique<store::TRegistry>(RegistryPath());
+    registry->SetRootKey(store::HKEY_USERS);
     EXPECT_TRUE(registry->OpenKey(store::ScoreStore::kApplicationKey, false));
     return registry;
 }
@@ -33,7 +33,7 @@ QStringList StoreTableTest::StoredScores()
     for (int place = 1; place <= 10; ++place) {
         try {
             entries.append(store::ScoreStore(*registry).ReadScore(place));
-        } catch (const ERegistryException& e) {
+        } catch (const store::ERegistryException& e) {
             entries.append(QStringLiteral("<%1>").arg(e.Message()));
         }
     }
@@ -44,7 +44,7 @@ QString StoreTableTest::CashOut(std::int32_t cash, const std::optional<QString>&
 {
     Cash = cash;
     QString caption;
-    if (store::RankPlace(cash, ScoreDollars) == 0) {
+    if (store::RankPlace(cash, store::ScoreDollars) == 0) {
         table->mnuCashOut->trigger();
         return caption;
     }

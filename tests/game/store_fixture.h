@@ -15,7 +15,7 @@
 class StoreTableTest : public TableTest {
 protected:
     // A second connection to the store, on the application key.
-    std::unique_ptr<TRegistry> Peek();
+    std::unique_ptr<store::TRegistry> Peek();
     void WriteScores(const QStringList& entries);
     // The ten stored entries; one that does not read as text is shown as
     // "<its error>".

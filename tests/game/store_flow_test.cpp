@@ -30,16 +30,16 @@ TEST_F(StoreFlowTest, theFirstRunWritesTheDefaultsAndLoadsThem)
     ShowTable();
     EXPECT_TRUE(errors.texts.isEmpty()) << errors.texts.join(u'|').toStdString();
     auto registry = Peek();
-    const QList<TRegistry::Value> values = registry->Values();
+    const QList<store::TRegistry::Value> values = registry->Values();
     QStringList names;
-    for (const TRegistry::Value& v : values)
+    for (const store::TRegistry::Value& v : values)
         names.append(v.name);
     EXPECT_EQ(names,
               QStringList({"Score1", "Score2", "Score3", "Score4", "Score5", "Score6", "Score7", "Score8", "Score9",
                            "Score10", "Pay1", "Pay2", "Pay3", "Pay4", "Pay5", "Pay6", "Pay7", "Pay8", "Pay9"}));
     const int pays[] = {1, 2, 3, 5, 8, 11, 50, 100, 200};
     for (int line = 1; line <= 9; ++line) {
-        EXPECT_EQ(registry->ReadValue(QStringLiteral("Pay%1").arg(line))->type, REG_DWORD);
+        EXPECT_EQ(registry->ReadValue(QStringLiteral("Pay%1").arg(line))->type, store::REG_DWORD);
         EXPECT_EQ(registry->ReadInteger(QStringLiteral("Pay%1").arg(line)), pays[line - 1]);
         EXPECT_EQ(formPayOffTable->Pay(line)->text(), QString::number(pays[line - 1]));
     }
@@ -47,7 +47,7 @@ TEST_F(StoreFlowTest, theFirstRunWritesTheDefaultsAndLoadsThem)
         EXPECT_EQ(registry->ReadString(QStringLiteral("Score%1").arg(place)), QStringLiteral("Empty {{100}}"));
         EXPECT_EQ(formScores->Name(place)->text(), QStringLiteral("Empty "));
         EXPECT_EQ(formScores->Dollars(place)->text(), QStringLiteral("100"));
-        EXPECT_EQ(ScoreDollars[place], 100);
+        EXPECT_EQ(store::ScoreDollars[place], 100);
     }
 }
 
@@ -61,17 +61,17 @@ TEST_F(StoreFlowTest, scoreEntriesReadBackAsStored)
     // Without "{{": an empty name, the first character dropped, no dollars.
     EXPECT_EQ(formScores->Name(1)->text(), QString());
     EXPECT_EQ(formScores->Dollars(1)->text(), QString());
-    EXPECT_EQ(ScoreDollars[1], 100); // unchanged: its conversion failed
+    EXPECT_EQ(store::ScoreDollars[1], 100); // unchanged: its conversion failed
     errors.texts.clear();
     WriteScores({QStringLiteral("Bob {{9}}")});
     Reload();
     EXPECT_TRUE(errors.texts.isEmpty());
     EXPECT_EQ(formScores->Name(2)->text(), QStringLiteral(" "));
-    EXPECT_EQ(ScoreDollars[2], 7);
+    EXPECT_EQ(store::ScoreDollars[2], 7);
     EXPECT_EQ(formScores->Name(3)->text(), QStringLiteral("Brace}} man "));
-    EXPECT_EQ(ScoreDollars[3], 55);
+    EXPECT_EQ(store::ScoreDollars[3], 55);
     EXPECT_EQ(formScores->Dollars(4)->text(), QStringLiteral("-40"));
-    EXPECT_EQ(ScoreDollars[4], -40);
+    EXPECT_EQ(store::ScoreDollars[4], -40);
     EXPECT_EQ(formScores->Name(5)->text(), QStringLiteral("x"));
 }
 
@@ -87,7 +87,7 @@ TEST_F(StoreFlowTest, anExistingKeyIsNeverRepairedAndALoadStopsAtItsFailure)
     EXPECT_EQ(formPayOffTable->Pay(1)->text(), QStringLiteral("7"));
     EXPECT_EQ(formPayOffTable->Pay(5)->text(), QStringLiteral("8"));  // kept
     EXPECT_EQ(formScores->Name(1)->text(), QStringLiteral("Empty ")); // not reached
-    EXPECT_EQ(ScoreDollars[1], 100);
+    EXPECT_EQ(store::ScoreDollars[1], 100);
     EXPECT_FALSE(registry->ValueExists(QStringLiteral("Pay5")));
 }
 
@@ -193,7 +193,7 @@ TEST_F(StoreFlowTest, placeOneMovesEveryEntryDownAndDropsTheTenth)
     EXPECT_TRUE(formScores->isVisible());
     EXPECT_FALSE(formScores->IsModalShowing());
     EXPECT_EQ(formScores->Name(1)->text(), QStringLiteral("Ann "));
-    EXPECT_EQ(ScoreDollars[1], 101);
+    EXPECT_EQ(store::ScoreDollars[1], 101);
 }
 
 TEST_F(StoreFlowTest, placeTenReplacesOnlyTheTenth)
@@ -232,7 +232,7 @@ TEST_F(StoreFlowTest, namesAreStoredAsTypedAndCancelStoresAnEmptyName)
     EXPECT_TRUE(errors.texts.isEmpty());
     EXPECT_EQ(formScores->Name(1)->text(), QStringLiteral("a{ {b{ { {c "));
     EXPECT_EQ(formScores->Name(5)->text(), QStringLiteral(" "));
-    EXPECT_EQ(ScoreDollars[1], 154);
+    EXPECT_EQ(store::ScoreDollars[1], 154);
 }
 
 TEST_F(StoreFlowTest, everyCashOutResetsTheTableToANewGame)
@@ -297,7 +297,7 @@ TEST_F(StoreFlowTest, clearAsksAndOnlyYesClears)
     EXPECT_FALSE(formScores->isVisible());
     EXPECT_EQ(StoredScores(), Empties(10));
     EXPECT_EQ(formScores->Name(1)->text(), QStringLiteral("Empty "));
-    EXPECT_EQ(ScoreDollars[1], 100);
+    EXPECT_EQ(store::ScoreDollars[1], 100);
     EXPECT_TRUE(errors.texts.isEmpty());
 
     // Shown by a cash-out: Yes clears and the dialog stays up.
@@ -369,7 +369,7 @@ TEST_F(StoreFlowTest, aHighScoreOutlivesTheProgram)
     table = FormMain;
     ShowTable();
     EXPECT_EQ(formScores->Name(1)->text(), QStringLiteral("Keeper "));
-    EXPECT_EQ(ScoreDollars[1], 2500);
+    EXPECT_EQ(store::ScoreDollars[1], 2500);
 }
 
 TEST(StoreFailureTest, aDamagedStoreIsReportedLeftAloneAndTheGameIsPlayable)

@@ -28,8 +28,8 @@ struct Entry {
 // Every stored place must hold a whole entry, best first.
 QList<Entry> ReadTable(const QString& path)
 {
-    TRegistry registry(path);
-    registry.SetRootKey(HKEY_USERS);
+    store::TRegistry registry(path);
+    registry.SetRootKey(store::HKEY_USERS);
     EXPECT_TRUE(registry.OpenKey(store::ScoreStore::kApplicationKey, false));
     static const QRegularExpression whole(QStringLiteral("^(.*) \\{\\{(-?\\d+)\\}\\}$"));
     QList<Entry> table;

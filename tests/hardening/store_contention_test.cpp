@@ -161,7 +161,7 @@ TEST_P(LockDurationTest, anActivationUnderALockNeverWritesTheDefaults)
 
     if (c.outwaited) {
         EXPECT_EQ(underLock, QStringList());
-        EXPECT_EQ(ScoreDollars[1], 2500);
+        EXPECT_EQ(store::ScoreDollars[1], 2500);
     } else {
         EXPECT_EQ(underLock, QStringList({QStringLiteral("The score file %1 is in use by another program (database "
                                                          "is locked); try again later.")
@@ -179,7 +179,7 @@ TEST_P(LockDurationTest, anActivationUnderALockNeverWritesTheDefaults)
     SettleEvents();
     EXPECT_EQ(errors.texts, QStringList());
     EXPECT_EQ(formScores->Name(1)->text(), QStringLiteral("Keeper "));
-    EXPECT_EQ(ScoreDollars[1], 2500);
+    EXPECT_EQ(store::ScoreDollars[1], 2500);
     EXPECT_EQ(formPayOffTable->Pay(1)->text(), QStringLiteral("7"));
 }
 

@@ -382,7 +382,7 @@ TEST_F(StoreFaultTest, aReadOnlyStoreKeepsItsScoresAndTheGameGoesOn)
     EXPECT_TRUE(errors.texts[0].contains(QStringLiteral("cannot be written (read-only)")))
         << errors.texts[0].toStdString();
     EXPECT_EQ(formScores->Name(1)->text(), QStringLiteral("First "));
-    EXPECT_EQ(ScoreDollars[3], 700);
+    EXPECT_EQ(store::ScoreDollars[3], 700);
     errors.texts.clear();
     CashOut(5000, QStringLiteral("Nowhere"));
     SavePays(20);
@@ -410,7 +410,7 @@ TEST_F(StoreFaultTest, aReadOnlyStoreKeepsItsScoresAndTheGameGoesOn)
     ASSERT_EQ(errors.texts.size(), 1);
     EXPECT_TRUE(errors.texts[0].contains(QStringLiteral("'Low' was not written"))) << errors.texts[0].toStdString();
     EXPECT_EQ(Cash, 50) << "the cash stays on the table";
-    EXPECT_EQ(ScoreDollars[3], 700) << "the amounts in play are the stored ones again";
+    EXPECT_EQ(store::ScoreDollars[3], 700) << "the amounts in play are the stored ones again";
     EXPECT_EQ(Stored().entries, saved.entries);
     StopGame();
     EXPECT_TRUE(lockStore(false));

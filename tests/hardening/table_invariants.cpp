@@ -110,8 +110,8 @@ QString CheckTable()
 StoredTable ReadStore(const QString& path)
 {
     StoredTable stored;
-    TRegistry registry(path);
-    registry.SetRootKey(HKEY_USERS);
+    store::TRegistry registry(path);
+    registry.SetRootKey(store::HKEY_USERS);
     if (!registry.OpenKey(store::ScoreStore::kApplicationKey, false)) {
         stored.error = QStringLiteral("the application key cannot be opened: %1").arg(registry.StoreProblem());
         return stored;
@@ -143,10 +143,10 @@ QString CheckStore(const StoredTable& stored)
                 .arg(place - 1)
                 .arg(stored.entries[i - 1]);
         const store::ScoreEntryParts parts = store::ParseScoreEntry(stored.entries[i]);
-        if (ScoreDollars[place] != stored.dollars[i])
+        if (store::ScoreDollars[place] != stored.dollars[i])
             return QStringLiteral("place %1 is loaded as %2 but stored as %3")
                 .arg(place)
-                .arg(ScoreDollars[place])
+                .arg(store::ScoreDollars[place])
                 .arg(stored.entries[i]);
         if (formScores->Name(place)->text() != parts.name || formScores->Dollars(place)->text() != parts.dollarsText)
             return QStringLiteral("High Scores shows \"%1\" \"%2\" at place %3, the store \"%4\"")

@@ -37,8 +37,8 @@ protected:
     // A store as the game leaves it after its first start, with one pay changed.
     void WriteStore(int line, std::int32_t pay)
     {
-        TRegistry registry(QString::fromStdString(Store()));
-        registry.SetRootKey(HKEY_USERS);
+        store::TRegistry registry(QString::fromStdString(Store()));
+        registry.SetRootKey(store::HKEY_USERS);
         store::ScoreStore scores(registry);
         scores.CreateApplicationKeyWithDefaults();
         scores.WritePay(line, pay);
@@ -62,15 +62,15 @@ TEST_F(OddsCliTest, withoutAStoreTheGamesDefaultsAreWorkedOutAndNoStoreIsMade)
 TEST_F(OddsCliTest, aStoreWithoutTheGamesKeyGivesTheDefaultsAndStaysWithoutIt)
 {
     {
-        TRegistry registry(QString::fromStdString(Store()));
-        registry.SetRootKey(HKEY_USERS);
+        store::TRegistry registry(QString::fromStdString(Store()));
+        registry.SetRootKey(store::HKEY_USERS);
         ASSERT_TRUE(registry.OpenKey(store::ScoreStore::kParentKey, true));
     }
     const Result r = Odds({"--database", Store(), "--json"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(Has(r.out, "\"pays\": [1, 2, 3, 5, 8, 11, 50, 100, 200]")) << r.out;
-    TRegistry registry(QString::fromStdString(Store()));
-    registry.SetRootKey(HKEY_USERS);
+    store::TRegistry registry(QString::fromStdString(Store()));
+    registry.SetRootKey(store::HKEY_USERS);
     EXPECT_FALSE(store::ScoreStore(registry).OpenApplicationKey());
 }
 
@@ -92,8 +92,8 @@ TEST_F(OddsCliTest, aStoreThatCannotBeReadGivesItsErrorAndStatusOne)
 {
     WriteStore(1, 1);
     {
-        TRegistry registry(QString::fromStdString(Store()));
-        registry.SetRootKey(HKEY_USERS);
+        store::TRegistry registry(QString::fromStdString(Store()));
+        registry.SetRootKey(store::HKEY_USERS);
         ASSERT_TRUE(registry.OpenKey(store::ScoreStore::kApplicationKey, false));
         registry.DeleteValue(QStringLiteral("Pay5"));
     }

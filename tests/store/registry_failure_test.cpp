@@ -32,8 +32,8 @@ TEST_F(TempStoreTest, FolderThatCannotBeMadeFailsEveryWrite)
     const QString blocker = Path(QStringLiteral("config"));
     WriteBytes(blocker, "not a folder");
     const ScopedEnvironment xdg("XDG_CONFIG_HOME", blocker.toUtf8());
-    TRegistry registry;
-    registry.SetRootKey(HKEY_USERS);
+    store::TRegistry registry;
+    registry.SetRootKey(store::HKEY_USERS);
     store::ScoreStore scores(registry);
 
     EXPECT_EQ(ThrownMessage([&] { scores.CreateApplicationKeyWithDefaults(); }),
@@ -51,8 +51,8 @@ TEST_F(TempStoreTest, FolderThatCannotBeMadeFailsEveryWrite)
 QByteArray MakeRegistryFile(const QString& path)
 {
     {
-        TRegistry registry(path);
-        registry.SetRootKey(HKEY_USERS);
+        store::TRegistry registry(path);
+        registry.SetRootKey(store::HKEY_USERS);
         store::ScoreStore scores(registry);
         scores.CreateApplicationKeyWithDefaults();
     }
@@ -115,7 +115,7 @@ TEST_P(SpoiledFileTest, IsReportedAndNeverChanged)
                   QStringLiteral("Failed to set data for 'Pay1'"));
         EXPECT_EQ(ThrownMessage([&] { registry->ReadString(kScore1); }),
                   QStringLiteral("Failed to get data for 'Score1'"));
-        EXPECT_EQ(ThrownMessage([&] { TRegistry::Transaction transaction(*registry); }),
+        EXPECT_EQ(ThrownMessage([&] { store::TRegistry::Transaction transaction(*registry); }),
                   QStringLiteral("Failed to start a transaction on '%1'").arg(Path()));
     }
     EXPECT_EQ(ReadBytes(Path()), before);
@@ -164,12 +164,12 @@ TEST_F(TempStoreTest, DamagedDataPageIsFoundByTheCheckOnOpen)
 
 // What the table's activation does with a store: open the key, and write
 // the defaults only when it is missing. Failures end it, as in the game.
-void Activate(TRegistry& registry)
+void Activate(store::TRegistry& registry)
 {
     store::ScoreStore scores(registry);
     try {
         if (!scores.OpenApplicationKey()) scores.CreateApplicationKeyWithDefaults();
-    } catch (const ERegistryException&) {
+    } catch (const store::ERegistryException&) {
     }
 }
 
@@ -303,7 +303,7 @@ protected:
         sqlite3_close(locker_);
         locker_ = nullptr;
     }
-    std::unique_ptr<TRegistry> ShortWaitRegistry()
+    std::unique_ptr<store::TRegistry> ShortWaitRegistry()
     {
         auto registry = NewRegistry();
         registry->SetBusyTimeout(kShortWaitMs);
@@ -357,7 +357,7 @@ TEST_F(LockedStoreTest, OperationsFailCleanlyAndWorkAgainOnceTheLockIsGone)
     EXPECT_EQ(ThrownMessage([&] { scores.WriteScore(1, QStringLiteral("Bo {{9}}")); }),
               QStringLiteral("Failed to set data for 'Score1'"));
     EXPECT_EQ(ThrownMessage([&] { scores.ReadScore(1); }), QStringLiteral("Failed to get data for 'Score1'"));
-    EXPECT_EQ(ThrownMessage([&] { TRegistry::Transaction transaction(*registry); }),
+    EXPECT_EQ(ThrownMessage([&] { store::TRegistry::Transaction transaction(*registry); }),
               QStringLiteral("Failed to start a transaction on '%1'").arg(Path()));
     EXPECT_FALSE(registry->OpenKey(store::ScoreStore::kParentKey, false));
     EXPECT_EQ(ThrownMessage([&] { registry->OpenExistingKey(store::ScoreStore::kParentKey); }), InUse());

@@ -34,7 +34,7 @@ QByteArray Utf16File(const QString& text)
 
 // Loads all nineteen values as the game does at every start: the message
 // of the first failure, empty when the game starts cleanly.
-QString GameLoadProblem(TRegistry& registry)
+QString GameLoadProblem(store::TRegistry& registry)
 {
     store::ScoreStore scores(registry);
     try {
@@ -129,8 +129,8 @@ TEST_F(RegistryToolTest, ANewKeyGetsTheGamesDefaultsBeforeTheFilesValues)
         Start{"emptyStoreFile", [](const QString& database) { WriteBytes(database, {}); }},
         Start{"storeWithAnotherKey",
               [](const QString& database) {
-                  TRegistry registry(database);
-                  registry.SetRootKey(HKEY_USERS);
+                  store::TRegistry registry(database);
+                  registry.SetRootKey(store::HKEY_USERS);
                   ASSERT_TRUE(registry.OpenKey(store::ScoreStore::kParentKey, true));
               }},
     };
@@ -144,7 +144,7 @@ TEST_F(RegistryToolTest, ANewKeyGetsTheGamesDefaultsBeforeTheFilesValues)
 
         const auto registry = OpenApplicationKey(database);
         QStringList names;
-        for (const TRegistry::Value& value : registry->Values())
+        for (const store::TRegistry::Value& value : registry->Values())
             names.append(value.name);
         EXPECT_EQ(names, expectedNames);
         EXPECT_EQ(GameLoadProblem(*registry), QString());
@@ -162,7 +162,7 @@ TEST_F(RegistryToolTest, ANewKeyGetsTheGamesDefaultsBeforeTheFilesValues)
     EXPECT_FALSE(NewRegistry(Path(QStringLiteral("fresh.db")))->OpenKey(store::ScoreStore::kApplicationKey, false));
 
     // An existing key keeps what it lacks.
-    Fill(Path(QStringLiteral("old.db")), {{QStringLiteral("Pay1"), REG_DWORD, QByteArray("\x02\0\0\0", 4)}});
+    Fill(Path(QStringLiteral("old.db")), {{QStringLiteral("Pay1"), store::REG_DWORD, QByteArray("\x02\0\0\0", 4)}});
     const ToolRun run = RunTool(Arguments(Path(QStringLiteral("old.db")), QStringLiteral("import"), file));
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(ValuesOf(Path(QStringLiteral("old.db"))).size(), 3);
@@ -183,7 +183,7 @@ TEST_F(RegistryToolTest, ForceImportsAValueTheGameCannotReadWithAWarning)
         << run.err.toStdString();
     const auto pay = OpenApplicationKey(Path())->ReadValue(QStringLiteral("Pay1"));
     ASSERT_TRUE(pay.has_value());
-    EXPECT_EQ(pay->type, std::uint32_t(REG_SZ));
+    EXPECT_EQ(pay->type, std::uint32_t(store::REG_SZ));
 
     EXPECT_EQ(
         RunTool({QStringLiteral("--database"), Path(), QStringLiteral("export"), QStringLiteral("--force")}).exitCode,

@@ -27,7 +27,7 @@ TEST_P(FirstChangeTest, TheStoreAppearsWithItsFirstChangeOrNotAtAll)
     const FirstChangeCase& c = GetParam();
     const auto registry = NewRegistry();
     {
-        TRegistry::Transaction change(*registry, TRegistry::Transaction::Start::AtFirstWrite);
+        store::TRegistry::Transaction change(*registry, store::TRegistry::Transaction::Start::AtFirstWrite);
         ASSERT_TRUE(registry->OpenKey(kKey, true));
         registry->WriteInteger(QStringLiteral("Pay1"), 7);
         registry->WriteString(QStringLiteral("Score1"), QStringLiteral("Ann {{900}}"));
@@ -68,7 +68,7 @@ TEST_F(TempStoreTest, AStorePlacedMeanwhileIsKeptAndTheChangeIsMadeInIt)
 {
     const auto first = NewRegistry();
     const auto second = NewRegistry();
-    TRegistry::Transaction change(*first, TRegistry::Transaction::Start::AtFirstWrite);
+    store::TRegistry::Transaction change(*first, store::TRegistry::Transaction::Start::AtFirstWrite);
     ASSERT_TRUE(first->OpenKey(kKey, true));
     first->WriteInteger(QStringLiteral("Pay1"), 7);
     first->WriteInteger(QStringLiteral("Pay2"), 8);

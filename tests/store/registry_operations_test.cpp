@@ -30,7 +30,7 @@ protected:
         ASSERT_TRUE(registry_->OpenKey(QStringLiteral("Software\\Test"), true));
     }
 
-    std::unique_ptr<TRegistry> registry_;
+    std::unique_ptr<store::TRegistry> registry_;
 };
 
 struct PathCase {
@@ -55,7 +55,7 @@ TEST_P(RegistryPathTest, DefaultPathFollowsTheXdgRules)
     const ScopedEnvironment home("HOME", value(c.home));
     const ScopedEnvironment xdg("XDG_CONFIG_HOME", value(c.config));
     const QString expected = QString::fromUtf8(c.expected);
-    EXPECT_EQ(TRegistry::DefaultDatabasePath(), expected.isEmpty() ? QString() : existing + expected);
+    EXPECT_EQ(store::TRegistry::DefaultDatabasePath(), expected.isEmpty() ? QString() : existing + expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -74,12 +74,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TempStoreTest, FolderAndFileAreMadeAtFirstUseNotByTheConstructor)
 {
     const ScopedEnvironment xdg("XDG_CONFIG_HOME", dir_.filePath(QStringLiteral("config")).toUtf8());
-    TRegistry registry;
+    store::TRegistry registry;
     const QString path = dir_.filePath(QStringLiteral("config/pelloway/registry.db"));
     EXPECT_EQ(registry.DatabasePath(), path);
     EXPECT_FALSE(QFileInfo::exists(dir_.filePath(QStringLiteral("config"))));
 
-    registry.SetRootKey(HKEY_USERS);
+    registry.SetRootKey(store::HKEY_USERS);
     EXPECT_FALSE(registry.OpenKey(QStringLiteral("Software"), false));
     EXPECT_TRUE(QFileInfo::exists(path));
     EXPECT_EQ(registry.StoreProblem(), QString());
@@ -158,7 +158,7 @@ TEST_F(RegistryTest, WithoutACurrentKeyEveryAccessFails)
               QStringLiteral("Failed to set data for 'Score1'"));
     EXPECT_EQ(ThrownMessage([&] { registry_->WriteInteger(name, 1); }),
               QStringLiteral("Failed to set data for 'Score1'"));
-    EXPECT_EQ(ThrownMessage([&] { registry_->WriteValue(name, REG_BINARY, "x"); }),
+    EXPECT_EQ(ThrownMessage([&] { registry_->WriteValue(name, store::REG_BINARY, "x"); }),
               QStringLiteral("Failed to set data for 'Score1'"));
     EXPECT_EQ(ThrownMessage([&] { registry_->ReadString(name); }), QStringLiteral("Failed to get data for 'Score1'"));
     EXPECT_EQ(ThrownMessage([&] { registry_->ReadInteger(name); }), QStringLiteral("Failed to get data for 'Score1'"));
@@ -185,11 +185,11 @@ TEST_F(RegistryTest, WritesStoreTheDocumentedBytes)
         EXPECT_EQ(value->type, type) << name;
         EXPECT_EQ(value->data, data) << name;
     };
-    expect("Score1", REG_SZ, QByteArray("Empty {{100}}", 14));
-    expect("Name", REG_SZ, QByteArray("Zo\xc3\xab \xe2\x82\xac", 9));
-    expect("Blank", REG_SZ, QByteArray(1, '\0'));
-    expect("Pay1", REG_DWORD, Bytes({1, 0, 0, 0}));
-    expect("Minus", REG_DWORD, Bytes({0xfe, 0xff, 0xff, 0xff}));
+    expect("Score1", store::REG_SZ, QByteArray("Empty {{100}}", 14));
+    expect("Name", store::REG_SZ, QByteArray("Zo\xc3\xab \xe2\x82\xac", 9));
+    expect("Blank", store::REG_SZ, QByteArray(1, '\0'));
+    expect("Pay1", store::REG_DWORD, Bytes({1, 0, 0, 0}));
+    expect("Minus", store::REG_DWORD, Bytes({0xfe, 0xff, 0xff, 0xff}));
 }
 
 struct ReadCase {
@@ -223,19 +223,20 @@ TEST_P(ReadStringTest, ReadsTextOrFails)
 INSTANTIATE_TEST_SUITE_P(
     Values, ReadStringTest,
     ::testing::Values(
-        ReadCase{"missing", false, REG_SZ, {}, "", nullptr},
-        ReadCase{"text", true, REG_SZ, QByteArray("abc", 4), "abc", nullptr},
-        ReadCase{"noNul", true, REG_SZ, QByteArray("abc"), "abc", nullptr},
-        ReadCase{"innerNul", true, REG_SZ, QByteArray("ab\0cd", 6), "ab", nullptr},
-        ReadCase{"leadingByteOrderMark", true, REG_SZ, QByteArray("\xef\xbb\xbfx", 5), "\xef\xbb\xbfx", nullptr},
-        ReadCase{"emptyText", true, REG_SZ, {}, "", nullptr},
-        ReadCase{"utf8", true, REG_SZ, QByteArray("Zo\xc3\xab", 5), "Zoë", nullptr},
-        ReadCase{"expandNotExpanded", true, REG_EXPAND_SZ, QByteArray("%HOME%\\x", 9), "%HOME%\\x", nullptr},
-        ReadCase{"emptyBinary", true, REG_BINARY, {}, "", nullptr},
-        ReadCase{"emptyDword", true, REG_DWORD, {}, "", nullptr},
-        ReadCase{"dword", true, REG_DWORD, QByteArray(4, '\1'), nullptr, "Invalid data type for 'Value'"},
-        ReadCase{"binary", true, REG_BINARY, QByteArray("a"), nullptr, "Invalid data type for 'Value'"},
-        ReadCase{"multi", true, REG_MULTI_SZ, QByteArray("a\0b\0", 5), nullptr, "Invalid data type for 'Value'"}),
+        ReadCase{"missing", false, store::REG_SZ, {}, "", nullptr},
+        ReadCase{"text", true, store::REG_SZ, QByteArray("abc", 4), "abc", nullptr},
+        ReadCase{"noNul", true, store::REG_SZ, QByteArray("abc"), "abc", nullptr},
+        ReadCase{"innerNul", true, store::REG_SZ, QByteArray("ab\0cd", 6), "ab", nullptr},
+        ReadCase{"leadingByteOrderMark", true, store::REG_SZ, QByteArray("\xef\xbb\xbfx", 5), "\xef\xbb\xbfx", nullptr},
+        ReadCase{"emptyText", true, store::REG_SZ, {}, "", nullptr},
+        ReadCase{"utf8", true, store::REG_SZ, QByteArray("Zo\xc3\xab", 5), "Zoë", nullptr},
+        ReadCase{"expandNotExpanded", true, store::REG_EXPAND_SZ, QByteArray("%HOME%\\x", 9), "%HOME%\\x", nullptr},
+        ReadCase{"emptyBinary", true, store::REG_BINARY, {}, "", nullptr},
+        ReadCase{"emptyDword", true, store::REG_DWORD, {}, "", nullptr},
+        ReadCase{"dword", true, store::REG_DWORD, QByteArray(4, '\1'), nullptr, "Invalid data type for 'Value'"},
+        ReadCase{"binary", true, store::REG_BINARY, QByteArray("a"), nullptr, "Invalid data type for 'Value'"},
+        ReadCase{"multi", true, store::REG_MULTI_SZ, QByteArray("a\0b\0", 5), nullptr,
+                 "Invalid data type for 'Value'"}),
     [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
 struct IntegerCase {
@@ -269,16 +270,16 @@ TEST_P(ReadIntegerTest, ReadsANumberOrFails)
 INSTANTIATE_TEST_SUITE_P(
     Values, ReadIntegerTest,
     ::testing::Values(
-        IntegerCase{"one", true, REG_DWORD, Bytes({1, 0, 0, 0}), 1, nullptr},
-        IntegerCase{"minusOne", true, REG_DWORD, Bytes({0xff, 0xff, 0xff, 0xff}), -1, nullptr},
-        IntegerCase{"lowest", true, REG_DWORD, Bytes({0, 0, 0, 0x80}), INT_MIN, nullptr},
-        IntegerCase{"threeBytesZeroExtended", true, REG_DWORD, Bytes({1, 2, 0x83}), 0x830201, nullptr},
-        IntegerCase{"noBytes", true, REG_DWORD, {}, 0, nullptr},
-        IntegerCase{"missing", false, REG_DWORD, {}, 0, "Failed to get data for 'Value'"},
-        IntegerCase{"fiveBytes", true, REG_DWORD, Bytes({1, 0, 0, 0, 0}), 0, "Failed to get data for 'Value'"},
-        IntegerCase{"shortText", true, REG_SZ, QByteArray("1", 2), 0, "Invalid data type for 'Value'"},
-        IntegerCase{"longText", true, REG_SZ, QByteArray("12345", 6), 0, "Failed to get data for 'Value'"},
-        IntegerCase{"binary", true, REG_BINARY, Bytes({1, 0, 0, 0}), 0, "Invalid data type for 'Value'"}),
+        IntegerCase{"one", true, store::REG_DWORD, Bytes({1, 0, 0, 0}), 1, nullptr},
+        IntegerCase{"minusOne", true, store::REG_DWORD, Bytes({0xff, 0xff, 0xff, 0xff}), -1, nullptr},
+        IntegerCase{"lowest", true, store::REG_DWORD, Bytes({0, 0, 0, 0x80}), INT_MIN, nullptr},
+        IntegerCase{"threeBytesZeroExtended", true, store::REG_DWORD, Bytes({1, 2, 0x83}), 0x830201, nullptr},
+        IntegerCase{"noBytes", true, store::REG_DWORD, {}, 0, nullptr},
+        IntegerCase{"missing", false, store::REG_DWORD, {}, 0, "Failed to get data for 'Value'"},
+        IntegerCase{"fiveBytes", true, store::REG_DWORD, Bytes({1, 0, 0, 0, 0}), 0, "Failed to get data for 'Value'"},
+        IntegerCase{"shortText", true, store::REG_SZ, QByteArray("1", 2), 0, "Invalid data type for 'Value'"},
+        IntegerCase{"longText", true, store::REG_SZ, QByteArray("12345", 6), 0, "Failed to get data for 'Value'"},
+        IntegerCase{"binary", true, store::REG_BINARY, Bytes({1, 0, 0, 0}), 0, "Invalid data type for 'Value'"}),
     [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
 TEST_F(RegistryTest, ValueNamesIgnoreCaseAndKeepTheirFirstSpelling)
@@ -289,7 +290,7 @@ TEST_F(RegistryTest, ValueNamesIgnoreCaseAndKeepTheirFirstSpelling)
     EXPECT_EQ(registry_->ReadString(QStringLiteral("score1")), QStringLiteral("second"));
     EXPECT_EQ(registry_->ReadString(QStringLiteral("äRGER")), QStringLiteral("umlaut"));
     EXPECT_TRUE(registry_->ValueExists(QStringLiteral("sCoRe1")));
-    const QList<TRegistry::Value> values = registry_->Values();
+    const QList<store::TRegistry::Value> values = registry_->Values();
     ASSERT_EQ(values.size(), 2);
     EXPECT_EQ(values[0].name, QStringLiteral("Score1"));
 }
@@ -303,7 +304,7 @@ TEST_F(RegistryTest, ValuesComeInFirstWrittenOrder)
     EXPECT_FALSE(registry_->DeleteValue(QStringLiteral("b")));
     registry_->WriteInteger(QStringLiteral("b"), 3); // written anew: last
     QStringList names;
-    for (const TRegistry::Value& value : registry_->Values())
+    for (const store::TRegistry::Value& value : registry_->Values())
         names.append(value.name);
     EXPECT_EQ(names, (QStringList{"a", "c", "b"}));
     EXPECT_EQ(registry_->ReadInteger(QStringLiteral("a")), 2);
@@ -311,23 +312,23 @@ TEST_F(RegistryTest, ValuesComeInFirstWrittenOrder)
 
 TEST_F(RegistryTest, EveryTypeCodeAndItsRawDataSurviveReopening)
 {
-    const QList<TRegistry::Value> written = {
-        {QString(), REG_SZ, QByteArray("default", 8)},
-        {QStringLiteral("none"), REG_NONE, {}},
-        {QStringLiteral("binary"), REG_BINARY, QByteArray("\0\1\2\xff", 4)},
-        {QStringLiteral("big"), REG_DWORD_BIG_ENDIAN, Bytes({0, 0, 0, 1})},
-        {QStringLiteral("multi"), REG_MULTI_SZ, QByteArray("a\0b\0\0", 5)},
-        {QStringLiteral("qword"), REG_QWORD, QByteArray(8, '\x7f')},
+    const QList<store::TRegistry::Value> written = {
+        {QString(), store::REG_SZ, QByteArray("default", 8)},
+        {QStringLiteral("none"), store::REG_NONE, {}},
+        {QStringLiteral("binary"), store::REG_BINARY, QByteArray("\0\1\2\xff", 4)},
+        {QStringLiteral("big"), store::REG_DWORD_BIG_ENDIAN, Bytes({0, 0, 0, 1})},
+        {QStringLiteral("multi"), store::REG_MULTI_SZ, QByteArray("a\0b\0\0", 5)},
+        {QStringLiteral("qword"), store::REG_QWORD, QByteArray(8, '\x7f')},
         {QStringLiteral("odd"), 0x12345678u, QByteArray("\x80\x81", 2)},
         {QStringLiteral("highest"), 0xffffffffu, QByteArray("x")},
     };
-    for (const TRegistry::Value& value : written)
+    for (const store::TRegistry::Value& value : written)
         registry_->WriteValue(value.name, value.type, value.data);
     registry_.reset();
 
     const auto reopened = NewRegistry();
     ASSERT_TRUE(reopened->OpenKey(QStringLiteral("Software\\Test"), false));
-    const QList<TRegistry::Value> read = reopened->Values();
+    const QList<store::TRegistry::Value> read = reopened->Values();
     ASSERT_EQ(read.size(), written.size());
     for (qsizetype i = 0; i < read.size(); ++i) {
         EXPECT_EQ(read[i].name, written[i].name);
@@ -339,10 +340,10 @@ TEST_F(RegistryTest, EveryTypeCodeAndItsRawDataSurviveReopening)
 TEST_F(RegistryTest, RootKeysHoldSeparateTrees)
 {
     registry_->WriteInteger(QStringLiteral("Pay1"), 7);
-    registry_->SetRootKey(HKEY_CURRENT_USER);
+    registry_->SetRootKey(store::HKEY_CURRENT_USER);
     EXPECT_FALSE(registry_->HasCurrentKey());
     EXPECT_FALSE(registry_->OpenKey(QStringLiteral("Software\\Test"), false));
-    registry_->SetRootKey(HKEY_USERS);
+    registry_->SetRootKey(store::HKEY_USERS);
     ASSERT_TRUE(registry_->OpenKey(QStringLiteral("Software\\Test"), false));
     EXPECT_EQ(registry_->ReadInteger(QStringLiteral("Pay1")), 7);
 }
@@ -350,13 +351,13 @@ TEST_F(RegistryTest, RootKeysHoldSeparateTrees)
 TEST_F(RegistryTest, TransactionStoresAllOrNothing)
 {
     {
-        TRegistry::Transaction transaction(*registry_);
+        store::TRegistry::Transaction transaction(*registry_);
         registry_->WriteInteger(QStringLiteral("Pay1"), 1);
         registry_->WriteInteger(QStringLiteral("Pay2"), 2);
         transaction.Commit();
     }
     {
-        TRegistry::Transaction transaction(*registry_);
+        store::TRegistry::Transaction transaction(*registry_);
         registry_->WriteInteger(QStringLiteral("Pay1"), 100);
         registry_->WriteInteger(QStringLiteral("Pay3"), 3);
         EXPECT_EQ(registry_->ReadInteger(QStringLiteral("Pay1")), 100); // seen inside
@@ -371,7 +372,7 @@ TEST_F(RegistryTest, TransactionStoresAllOrNothing)
 TEST_F(RegistryTest, KeyMadeInARolledBackTransactionIsClosed)
 {
     {
-        TRegistry::Transaction transaction(*registry_);
+        store::TRegistry::Transaction transaction(*registry_);
         ASSERT_TRUE(registry_->OpenKey(QStringLiteral("Software\\Fleeting"), true));
         registry_->WriteInteger(QStringLiteral("Pay1"), 1);
     }
@@ -382,16 +383,16 @@ TEST_F(RegistryTest, KeyMadeInARolledBackTransactionIsClosed)
 
 TEST_F(RegistryTest, ANestedChangeIsPartOfTheOuterOne)
 {
-    TRegistry::Transaction outer(*registry_);
+    store::TRegistry::Transaction outer(*registry_);
     {
         // Committing the inner change stores nothing yet.
-        TRegistry::Transaction inner(*registry_, TRegistry::Transaction::Start::AtFirstWrite);
+        store::TRegistry::Transaction inner(*registry_, store::TRegistry::Transaction::Start::AtFirstWrite);
         registry_->WriteInteger(QStringLiteral("Pay1"), 7);
         inner.Commit();
     }
     registry_->WriteInteger(QStringLiteral("Pay2"), 8);
     {
-        TRegistry::Transaction rolledBack(*registry_);
+        store::TRegistry::Transaction rolledBack(*registry_);
         registry_->WriteInteger(QStringLiteral("Pay3"), 9);
     }
     outer.Commit();

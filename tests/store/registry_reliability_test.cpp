@@ -42,7 +42,7 @@ protected:
 
 // The ten places must read Entry(n), Entry(n - 1) ... for the n in place 1:
 // the state right after the transaction that wrote entry n.
-void ExpectConsistentScores(TRegistry& registry, int& firstNumber)
+void ExpectConsistentScores(store::TRegistry& registry, int& firstNumber)
 {
     store::ScoreStore scores(registry);
     ASSERT_EQ(registry.StoreProblem(), QString());

@@ -39,13 +39,13 @@ int Fail(const QString& why)
 
 int Shift(const QString& path)
 {
-    TRegistry registry(path);
-    registry.SetRootKey(HKEY_USERS);
+    store::TRegistry registry(path);
+    registry.SetRootKey(store::HKEY_USERS);
     store::ScoreStore scores(registry);
     if (!scores.OpenApplicationKey()) return Fail(QStringLiteral("no application key"));
     try {
         for (;;) {
-            TRegistry::Transaction transaction(registry);
+            store::TRegistry::Transaction transaction(registry);
             const int number = stress::EntryNumber(scores.ReadScore(1));
             if (number < 0) return Fail(QStringLiteral("a torn first entry"));
             for (int place = store::kPlaces - 1; place >= 1; --place)
@@ -54,7 +54,7 @@ int Shift(const QString& path)
             transaction.Commit();
             Say(QStringLiteral("committed %1").arg(number + 1));
         }
-    } catch (const ERegistryException& error) {
+    } catch (const store::ERegistryException& error) {
         return Fail(error.Message());
     }
 }
@@ -62,8 +62,8 @@ int Shift(const QString& path)
 int Concurrent(const QString& path, const QString& tag, int count)
 {
     constexpr int kMaxRetries = 50;
-    TRegistry registry(path);
-    registry.SetRootKey(HKEY_USERS);
+    store::TRegistry registry(path);
+    registry.SetRootKey(store::HKEY_USERS);
     store::ScoreStore scores(registry);
     int committed = 0;
     int retries = 0;
@@ -72,13 +72,13 @@ int Concurrent(const QString& path, const QString& tag, int count)
         try {
             if (!scores.OpenApplicationKey()) return Fail(QStringLiteral("no application key"));
             break;
-        } catch (const ERegistryException& error) {
+        } catch (const store::ERegistryException& error) {
             if (++retries > kMaxRetries) return Fail(error.Message());
         }
     }
     for (int k = 1; k <= count; ++k) {
         try {
-            TRegistry::Transaction transaction(registry);
+            store::TRegistry::Transaction transaction(registry);
             const std::int32_t total = registry.ReadInteger(QStringLiteral("Count")) + 1;
             for (int place = store::kPlaces - 1; place >= 1; --place)
                 scores.MoveScoreDown(place);
@@ -87,7 +87,7 @@ int Concurrent(const QString& path, const QString& tag, int count)
             registry.WriteInteger(QStringLiteral("E%1-%2").arg(tag).arg(k), total);
             transaction.Commit();
             ++committed;
-        } catch (const ERegistryException& error) {
+        } catch (const store::ERegistryException& error) {
             // Waited longer than the busy timeout: this one was not stored.
             if (++retries > kMaxRetries) return Fail(error.Message());
             --k;
@@ -108,20 +108,20 @@ int ReadOnly(const QString& path)
         Say(QStringLiteral("cannot-reach"));
         return 0;
     }
-    TRegistry registry(path);
-    registry.SetRootKey(HKEY_USERS);
+    store::TRegistry registry(path);
+    registry.SetRootKey(store::HKEY_USERS);
     Say(QStringLiteral("problem=") + registry.StoreProblem());
     store::ScoreStore scores(registry);
     Say(QStringLiteral("open=%1").arg(scores.OpenApplicationKey() ? 1 : 0));
     try {
         Say(QStringLiteral("read=") + scores.ReadScore(1));
-    } catch (const ERegistryException& error) {
+    } catch (const store::ERegistryException& error) {
         Say(QStringLiteral("read-error=") + error.Message());
     }
     try {
         scores.WriteScore(1, QStringLiteral("Intruder {{5}}"));
         Say(QStringLiteral("write=ok"));
-    } catch (const ERegistryException& error) {
+    } catch (const store::ERegistryException& error) {
         Say(QStringLiteral("write-error=") + error.Message());
     }
     return 0;

@@ -48,10 +48,10 @@ void TempStoreTest::SetUp()
     ASSERT_TRUE(dir_.isValid());
 }
 
-std::unique_ptr<TRegistry> TempStoreTest::NewRegistry(const QString& path) const
+std::unique_ptr<store::TRegistry> TempStoreTest::NewRegistry(const QString& path) const
 {
-    auto registry = std::make_unique<TRegistry>(path.isEmpty() ? Path() : path);
-    registry->SetRootKey(HKEY_USERS);
+    auto registry = std::make_unique<store::TRegistry>(path.isEmpty() ? Path() : path);
+    registry->SetRootKey(store::HKEY_USERS);
     return registry;
 }
 

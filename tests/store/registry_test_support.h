@@ -20,7 +20,7 @@ template <typename Operation> QString ThrownMessage(Operation&& operation)
 {
     try {
         operation();
-    } catch (const ERegistryException& error) {
+    } catch (const store::ERegistryException& error) {
         return error.Message();
     }
     return QStringLiteral("(nothing thrown)");
@@ -50,7 +50,7 @@ protected:
     void SetUp() override;
     QString Path(const QString& name = QStringLiteral("registry.db")) const { return dir_.filePath(name); }
     // A new registry on Path() with the HKEY_USERS root.
-    std::unique_ptr<TRegistry> NewRegistry(const QString& path = {}) const;
+    std::unique_ptr<store::TRegistry> NewRegistry(const QString& path = {}) const;
 
     QTemporaryDir dir_;
 };

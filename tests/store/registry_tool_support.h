@@ -33,21 +33,22 @@ inline ToolRun RunTool(const QStringList& arguments, const QProcessEnvironment& 
 // A fresh folder per test; the store of each test is Path().
 class RegistryToolTest : public TempStoreTest {
 protected:
-    std::unique_ptr<TRegistry> OpenApplicationKey(const QString& path)
+    std::unique_ptr<store::TRegistry> OpenApplicationKey(const QString& path)
     {
         auto registry = NewRegistry(path);
         EXPECT_TRUE(registry->OpenKey(store::ScoreStore::kApplicationKey, true));
         return registry;
     }
-    void Fill(const QString& path, const QList<TRegistry::Value>& values)
+    void Fill(const QString& path, const QList<store::TRegistry::Value>& values)
     {
         const auto registry = OpenApplicationKey(path);
         for (const auto& value : values)
             registry->WriteValue(value.name, value.type, value.data);
     }
-    QList<TRegistry::Value> ValuesOf(const QString& path) { return OpenApplicationKey(path)->Values(); }
+    QList<store::TRegistry::Value> ValuesOf(const QString& path) { return OpenApplicationKey(path)->Values(); }
 
-    static void ExpectSameValues(const QList<TRegistry::Value>& actual, const QList<TRegistry::Value>& expected)
+    static void ExpectSameValues(const QList<store::TRegistry::Value>& actual,
+                                 const QList<store::TRegistry::Value>& expected)
     {
         ASSERT_EQ(actual.size(), expected.size());
         for (qsizetype i = 0; i < actual.size(); ++i) {

@@ -15,40 +15,40 @@ using registry_test::WriteBytes;
 namespace {
 
 // One value of every kind the round trip must keep byte for byte.
-QList<TRegistry::Value> EveryKindOfValue()
+QList<store::TRegistry::Value> EveryKindOfValue()
 {
     QByteArray everyByte;
     for (int i = 0; i < 256; ++i)
         everyByte += char(i);
     return {
-        {QStringLiteral("Score1"), REG_SZ, QByteArray("Empty {{100}}", 14)},
-        {QStringLiteral("NoNul"), REG_SZ, QByteArray("abc")},
-        {QStringLiteral("InnerNul"), REG_SZ, QByteArray("ab\0cd", 6)},
-        {QStringLiteral("NotUtf8"), REG_SZ, QByteArray("\xff\xfe\x80x\xc3", 6)},
-        {QStringLiteral("Quotes"), REG_SZ, QByteArray("say \"hi\" \\ there", 17)},
-        {QStringLiteral("NonAscii"), REG_SZ, QByteArray("Zo\xc3\xab \xe2\x82\xac \xf0\x9f\x82\xa1", 14)},
-        {QStringLiteral("LeadingBom"), REG_SZ, QByteArray("\xef\xbb\xbfhi", 6)},
-        {QStringLiteral("TwoLines"), REG_SZ, QByteArray("a\r\nb", 5)},
-        {QStringLiteral("EmptyText"), REG_SZ, {}},
-        {QStringLiteral("Expand"), REG_EXPAND_SZ, QByteArray("%HOME%\\x", 9)},
-        {QStringLiteral("ExpandNotUtf8"), REG_EXPAND_SZ, QByteArray("\xc3\0", 2)},
-        {QStringLiteral("Pay1"), REG_DWORD, QByteArray("\x01\0\0\0", 4)},
-        {QStringLiteral("ThreeBytes"), REG_DWORD, QByteArray("\x01\x02\x03")},
-        {QStringLiteral("FiveBytes"), REG_DWORD, QByteArray("\x01\x02\x03\x04\x05")},
-        {QStringLiteral("Binary"), REG_BINARY, everyByte},
-        {QStringLiteral("EmptyBinary"), REG_BINARY, {}},
-        {QStringLiteral("Multi"), REG_MULTI_SZ, QByteArray("a\0b\xc3\xa9\0", 7)},
-        {QStringLiteral("OddMulti"), REG_MULTI_SZ, QByteArray("abc")},
-        {QStringLiteral("None"), REG_NONE, QByteArray("\x01\x02")},
+        {QStringLiteral("Score1"), store::REG_SZ, QByteArray("Empty {{100}}", 14)},
+        {QStringLiteral("NoNul"), store::REG_SZ, QByteArray("abc")},
+        {QStringLiteral("InnerNul"), store::REG_SZ, QByteArray("ab\0cd", 6)},
+        {QStringLiteral("NotUtf8"), store::REG_SZ, QByteArray("\xff\xfe\x80x\xc3", 6)},
+        {QStringLiteral("Quotes"), store::REG_SZ, QByteArray("say \"hi\" \\ there", 17)},
+        {QStringLiteral("NonAscii"), store::REG_SZ, QByteArray("Zo\xc3\xab \xe2\x82\xac \xf0\x9f\x82\xa1", 14)},
+        {QStringLiteral("LeadingBom"), store::REG_SZ, QByteArray("\xef\xbb\xbfhi", 6)},
+        {QStringLiteral("TwoLines"), store::REG_SZ, QByteArray("a\r\nb", 5)},
+        {QStringLiteral("EmptyText"), store::REG_SZ, {}},
+        {QStringLiteral("Expand"), store::REG_EXPAND_SZ, QByteArray("%HOME%\\x", 9)},
+        {QStringLiteral("ExpandNotUtf8"), store::REG_EXPAND_SZ, QByteArray("\xc3\0", 2)},
+        {QStringLiteral("Pay1"), store::REG_DWORD, QByteArray("\x01\0\0\0", 4)},
+        {QStringLiteral("ThreeBytes"), store::REG_DWORD, QByteArray("\x01\x02\x03")},
+        {QStringLiteral("FiveBytes"), store::REG_DWORD, QByteArray("\x01\x02\x03\x04\x05")},
+        {QStringLiteral("Binary"), store::REG_BINARY, everyByte},
+        {QStringLiteral("EmptyBinary"), store::REG_BINARY, {}},
+        {QStringLiteral("Multi"), store::REG_MULTI_SZ, QByteArray("a\0b\xc3\xa9\0", 7)},
+        {QStringLiteral("OddMulti"), store::REG_MULTI_SZ, QByteArray("abc")},
+        {QStringLiteral("None"), store::REG_NONE, QByteArray("\x01\x02")},
         {QStringLiteral("Large"), 0x12345678u, QByteArray("xyz")},
-        {QString(), REG_SZ, QByteArray("def", 4)},
-        {QStringLiteral("we\"ird\\näme"), REG_DWORD, QByteArray("\xff\xff\xff\xff", 4)},
+        {QString(), store::REG_SZ, QByteArray("def", 4)},
+        {QStringLiteral("we\"ird\\näme"), store::REG_DWORD, QByteArray("\xff\xff\xff\xff", 4)},
     };
 }
 
 TEST_F(RegistryToolTest, ExportThenImportKeepsEveryValueByteForByte)
 {
-    const QList<TRegistry::Value> values = EveryKindOfValue();
+    const QList<store::TRegistry::Value> values = EveryKindOfValue();
     Fill(Path(QStringLiteral("a.db")), values);
     for (const bool unicode : {false, true}) {
         SCOPED_TRACE(unicode ? "unicode" : "regedit4");
@@ -136,7 +136,7 @@ TEST_F(RegistryToolTest, ImportsAFileWrittenByTheWindowsEditor)
     EXPECT_EQ(scores.ReadPay(9), 300);
     const auto folder = registry->ReadValue(QStringLiteral("folder"));
     ASSERT_TRUE(folder.has_value());
-    EXPECT_EQ(folder->type, std::uint32_t(REG_EXPAND_SZ));
+    EXPECT_EQ(folder->type, std::uint32_t(store::REG_EXPAND_SZ));
     EXPECT_EQ(folder->data, QByteArray("%USERPROFILE%\\\xc3\x89", 17));
 }
 
@@ -162,7 +162,7 @@ TEST_P(RefusedImportTest, NamesTheLineAndChangesNothing)
         const auto registry = NewRegistry();
         store::ScoreStore(*registry).CreateApplicationKeyWithDefaults();
     }
-    const QList<TRegistry::Value> before = ValuesOf(Path());
+    const QList<store::TRegistry::Value> before = ValuesOf(Path());
     const QByteArray storeBefore = ReadBytes(Path());
     const QString file = Path(QStringLiteral("bad.reg"));
     WriteBytes(file,

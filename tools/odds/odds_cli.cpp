@@ -129,9 +129,9 @@ odds::PayTable StoredPays(const QString& path, std::string& source)
         return defaults;
     }
     // Read-only, so that the tool never writes or makes a store.
-    TRegistry registry(path);
+    store::TRegistry registry(path);
     registry.SetReadOnly();
-    registry.SetRootKey(HKEY_USERS);
+    registry.SetRootKey(store::HKEY_USERS);
     store::ScoreStore scores(registry);
     bool opened = false;
     try {
@@ -188,7 +188,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     } else {
         try {
             pays = StoredPays(options.database ? QString::fromStdString(*options.database)
-                                               : TRegistry::DefaultDatabasePath(),
+                                               : store::TRegistry::DefaultDatabasePath(),
                               source);
         } catch (const StoreError& error) {
             err << "pelloway-odds: " << error.message << "\n";

@@ -140,7 +140,7 @@ std::optional<Options> ParseArguments(const QStringList& arguments)
         PrintError(QStringLiteral("expected \"export [--unicode] [FILE]\" or \"import [--force] FILE\" (see --help)"));
         return std::nullopt;
     }
-    if (options.database.isEmpty()) options.database = TRegistry::DefaultDatabasePath();
+    if (options.database.isEmpty()) options.database = store::TRegistry::DefaultDatabasePath();
     return options;
 }
 
@@ -156,9 +156,9 @@ int Export(const Options& options)
         PrintError(QStringLiteral("there is no store at %1 (the game has saved nothing yet)").arg(options.database));
         return kExitFailure;
     }
-    TRegistry registry(options.database);
+    store::TRegistry registry(options.database);
     registry.SetReadOnly();
-    registry.SetRootKey(HKEY_USERS);
+    registry.SetRootKey(store::HKEY_USERS);
     if (!registry.OpenKey(store::ScoreStore::kApplicationKey, false)) {
         const QString problem = registry.StoreProblem();
         PrintError(problem.isEmpty()
@@ -168,9 +168,9 @@ int Export(const Options& options)
     }
     QList<regfile::Value> values;
     try {
-        for (const TRegistry::Value& value : registry.Values())
+        for (const store::TRegistry::Value& value : registry.Values())
             values.append({value.name, value.type, value.data});
-    } catch (const ERegistryException& error) {
+    } catch (const store::ERegistryException& error) {
         PrintError(error.Message());
         return kExitFailure;
     }
@@ -313,7 +313,7 @@ private:
 // The second reading: writes each value of the game's key as it comes.
 class ImportWriter : public regfile::Handler {
 public:
-    explicit ImportWriter(TRegistry& registry) : registry_(registry) {}
+    explicit ImportWriter(store::TRegistry& registry) : registry_(registry) {}
     std::optional<regfile::ParseError> OnSection(const regfile::Section& section) override
     {
         inGameKey_ = section.path.toCaseFolded() == ApplicationKeyPathFolded();
@@ -330,7 +330,7 @@ public:
     }
 
 private:
-    TRegistry& registry_;
+    store::TRegistry& registry_;
     bool inGameKey_ = false;
 };
 
@@ -350,8 +350,8 @@ int Import(const Options& options)
         return kExitFailure;
     }
 
-    TRegistry registry(options.database);
-    registry.SetRootKey(HKEY_USERS);
+    store::TRegistry registry(options.database);
+    registry.SetRootKey(store::HKEY_USERS);
     const QString problem = registry.StoreProblem();
     if (!problem.isEmpty()) {
         PrintError(problem);
@@ -359,7 +359,7 @@ int Import(const Options& options)
     }
     bool createdKey = false;
     try {
-        TRegistry::Transaction transaction(registry);
+        store::TRegistry::Transaction transaction(registry);
         store::ScoreStore scores(registry);
         // A new key starts as the game's first run makes it, so that the
         // values the file leaves out are there for the game to read.
@@ -393,7 +393,7 @@ int Import(const Options& options)
             PrintError(QStringLiteral("warning: ") + message);
         }
         transaction.Commit();
-    } catch (const ERegistryException& error) {
+    } catch (const store::ERegistryException& error) {
         PrintError(error.Message() + QStringLiteral("; nothing was imported"));
         return kExitFailure;
     }
