@@ -1,0 +1,196 @@
+// Opening the registry's database file and checking it.
+//
+// - Rollback journal (journal_mode=DELETE) with synchronous=EXTRA: every
+//   commit is on disk when it returns, including the unlink of the journal
+//   that marks the commit (FULL alone does not sync the folder after it). A
+//   rollback journal, unlike WAL, needs no shared-memory file, so the store
+//   also works on network home folders and can still be read from a
+//   read-only folder.
+// - A file that is there is opened without SQLITE_OPEN_CREATE and is only
+//   read until it is known to be ours (application_id) or empty and whole: a
+//   full integrity check, because a damaged index passes the quick one and
+//   lookups through it would miss keys that are there. A foreign, damaged or
+//   unreadable file is left exactly as it is.
+// - busy_timeout makes two processes wait for each other; a check that
+//   waits longer than that leaves the store closed, to be tried again.
+#include "store/registry_connection.h"
+
+#include "store/registry_schema.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <sqlite3.h>
+
+namespace store {
+
+bool Connection::IsBusy(int rc)
+{
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+void Connection::SetBusyTimeout(int milliseconds)
+{
+    busyTimeoutMs_ = milliseconds;
+    if (db_) sqlite3_busy_timeout(db_, milliseconds);
+}
+
+void Connection::SetCommitHook(int (*hook)(void*), void* context)
+{
+    commitHook_ = hook;
+    commitHookContext_ = context;
+}
+
+int Connection::Connect(const QString& file, int flags)
+{
+    const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, busyTimeoutMs_);
+    if (commitHook_) sqlite3_commit_hook(db_, commitHook_, commitHookContext_);
+    return rc;
+}
+
+void Connection::Close()
+{
+    prepared_.clear();
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+bool Connection::OpenFile(bool create)
+{
+    // Never SQLITE_OPEN_CREATE on a file that is there: nothing may replace it.
+    const int flags =
+        (readOnlyAsked_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0)) |
+        SQLITE_OPEN_NOMUTEX;
+    if (Connect(path_, flags) != SQLITE_OK) return CannotOpen(ErrorText());
+
+    bool fresh = false;
+    if (!CheckContent(fresh)) return false;
+
+    const bool readOnly = sqlite3_db_readonly(db_, "main") == 1;
+    // Only now, with the file known to be ours or empty, may a setting write.
+    if (ExecSql(db_, "PRAGMA synchronous=EXTRA") != SQLITE_OK || ExecSql(db_, "PRAGMA foreign_keys=ON") != SQLITE_OK ||
+        (!readOnly && ExecSql(db_, "PRAGMA journal_mode=DELETE") != SQLITE_OK)) {
+        return BusyOrUnreadable(sqlite3_errcode(db_), ErrorText());
+    }
+    if (fresh && !readOnly && !CreateSchema()) return false;
+
+    SetReady();
+    if (readOnly && !readOnlyAsked_)
+        problem_ = QStringLiteral("The score file %1 cannot be written (read-only); the scores can be read but "
+                                  "nothing will be saved.")
+                       .arg(QDir::toNativeSeparators(path_));
+    return true;
+}
+
+// Reads only: is the file ours, empty (fresh), or something else?
+bool Connection::CheckContent(bool& fresh)
+{
+    std::int64_t tables = 0;
+    std::int64_t application = 0;
+    std::int64_t version = 0;
+    int rc = QueryInt(db_, "SELECT count(*) FROM sqlite_schema", tables);
+    if (rc == SQLITE_OK) rc = QueryInt(db_, "PRAGMA application_id", application);
+    if (rc == SQLITE_OK) rc = QueryInt(db_, "PRAGMA user_version", version);
+    if (rc != SQLITE_OK) return BusyOrUnreadable(rc, ErrorText());
+
+    fresh = tables == 0 && application == 0;
+    if (fresh) return true;
+    if (application != kApplicationId) return Unreadable(QStringLiteral("it holds another program's data"));
+    if (version > kSchemaVersion) return Unreadable(QStringLiteral("it was written by a newer version of the game"));
+
+    Statement check(db_, "PRAGMA integrity_check(1)");
+    rc = check.Step();
+    if (rc != SQLITE_ROW) return BusyOrUnreadable(rc, ErrorText());
+    const QString verdict = check.ColumnText(0);
+    if (verdict != QLatin1String("ok")) return Unreadable(verdict);
+    return true;
+}
+
+bool Connection::CreateSchema()
+{
+    int rc = ExecSql(db_, "BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) return BusyOrUnreadable(rc, ErrorText());
+    // Another process may have made the schema while this one waited.
+    std::int64_t tables = 0;
+    rc = QueryInt(db_, "SELECT count(*) FROM sqlite_schema", tables);
+    if (rc == SQLITE_OK && tables == 0) {
+        for (const char* sql : kSchemaStatements) {
+            rc = ExecSql(db_, sql);
+            if (rc != SQLITE_OK) break;
+        }
+    }
+    if (rc == SQLITE_OK) rc = ExecSql(db_, "COMMIT");
+    if (rc == SQLITE_OK) return true;
+    const QString why = ErrorText();
+    ExecSql(db_, "ROLLBACK");
+    return BusyOrUnreadable(rc, why);
+}
+
+void Connection::SetReady()
+{
+    state_ = State::Ready;
+    problem_.clear();
+}
+
+bool Connection::Fail(const QString& why)
+{
+    Close();
+    state_ = State::Failed;
+    problem_ = why;
+    return false;
+}
+
+bool Connection::Unreadable(const QString& reason)
+{
+    return Fail(QStringLiteral("The score file %1 cannot be read (%2); it is left untouched and nothing will be "
+                               "saved.")
+                    .arg(QDir::toNativeSeparators(path_), reason));
+}
+
+bool Connection::CannotOpen(const QString& reason)
+{
+    return Fail(QStringLiteral("The score file %1 cannot be opened (%2); nothing will be saved.")
+                    .arg(QDir::toNativeSeparators(path_), reason));
+}
+
+bool Connection::Busy()
+{
+    problem_ = InUse();
+    Close();
+    return false;
+}
+
+bool Connection::BusyOrUnreadable(int rc, const QString& why)
+{
+    return IsBusy(rc) ? Busy() : Unreadable(why);
+}
+
+QString Connection::ErrorText() const
+{
+    return QString::fromUtf8(db_ ? sqlite3_errmsg(db_) : "out of memory");
+}
+
+QString Connection::InUse() const
+{
+    return QStringLiteral("The score file %1 is in use by another program (%2); try again later.")
+        .arg(QDir::toNativeSeparators(path_), ErrorText());
+}
+
+QString Connection::ReadFailure(int rc) const
+{
+    if (IsBusy(rc)) return InUse();
+    return QStringLiteral("The score file %1 cannot be read (%2).").arg(QDir::toNativeSeparators(path_), ErrorText());
+}
+
+ResetWhenDone Connection::Prepared(const char* sql)
+{
+    std::unique_ptr<Statement>& kept = prepared_[sql];
+    if (!kept || !kept->Prepared()) kept = std::make_unique<Statement>(db_, sql);
+    return ResetWhenDone(*kept);
+}
+
+} // namespace store

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "store/sqlite_statement.h"
+
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <string_view>
+
+struct sqlite3;
+
+namespace store {
+
+// The registry's connection to its database file, and what is known of the
+// store: Closed until an operation needs it (and again after another
+// program's lock kept it from being checked, so that the next operation
+// tries again), Ready once the file is open and known to be this registry's,
+// Failed for the rest of the run when it cannot be used (a damaged or foreign
+// file, no place for one). Problem() says why, for the player.
+class Connection {
+public:
+    enum class State { Closed, Ready, Failed };
+
+    explicit Connection(const QString& path) : path_(path) {}
+    ~Connection() { Close(); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    const QString& Path() const { return path_; }
+    sqlite3* Db() const { return db_; }
+    State CurrentState() const { return state_; }
+    // Why the store cannot be used, or can only be read; empty otherwise.
+    const QString& Problem() const { return problem_; }
+
+    // Applies at once when the database is open.
+    void SetBusyTimeout(int milliseconds);
+    // Before the first operation: the file is then only ever read.
+    void SetReadOnly() { readOnlyAsked_ = true; }
+    bool ReadOnlyAsked() const { return readOnlyAsked_; }
+    // Called by every commit before it is made, with `context`.
+    void SetCommitHook(int (*hook)(void* context), void* context);
+
+    // Opens `file` as the connection, with extended result codes, the busy
+    // timeout and the commit hook; the SQLite result code.
+    int Connect(const QString& file, int flags);
+    void Close();
+    // Closes the connection; the next operation opens the store again.
+    void Forget()
+    {
+        Close();
+        state_ = State::Closed;
+    }
+
+    // Opens the store file at Path() that is there, or with `create` makes
+    // it, and checks it before anything may write: a file that is not ours,
+    // damaged or unreadable is left exactly as it is; an empty one gets the
+    // registry's tables. Ready on success.
+    bool OpenFile(bool create);
+    // Gives an empty store the registry's tables, in one transaction.
+    bool CreateSchema();
+    // The store can be used.
+    void SetReady();
+
+    // These close the connection, note why the store cannot be used, and
+    // return false. Busy leaves the state Closed, to be tried again; the
+    // others fail for the rest of the run.
+    bool Fail(const QString& why);
+    bool Unreadable(const QString& reason);
+    bool CannotOpen(const QString& reason);
+    bool Busy();
+    // A check or setting failed with `rc`: busy when another process holds
+    // the lock, else unreadable for `why`.
+    bool BusyOrUnreadable(int rc, const QString& why);
+
+    // Says that another program holds the store, the connection staying open.
+    void NoteInUse() { problem_ = InUse(); }
+    // Whether `rc` means that another connection holds a lock.
+    static bool IsBusy(int rc);
+
+    // SQLite's message for the last failure.
+    QString ErrorText() const;
+    // The store is held by another program.
+    QString InUse() const;
+    // Why a lookup on the open store failed with `rc`, for the player.
+    QString ReadFailure(int rc) const;
+
+    // The statement of `sql`, prepared once for the connection and kept:
+    // a start-up reads nineteen values, a first start writes as many. The
+    // use resets the statement when it ends, so none holds a lock between
+    // uses.
+    ResetWhenDone Prepared(const char* sql);
+
+private:
+    bool CheckContent(bool& fresh);
+
+    QString path_;
+    sqlite3* db_ = nullptr;
+    State state_ = State::Closed;
+    QString problem_;
+    int busyTimeoutMs_ = 0;
+    bool readOnlyAsked_ = false;
+    int (*commitHook_)(void*) = nullptr;
+    void* commitHookContext_ = nullptr;
+    std::map<std::string_view, std::unique_ptr<Statement>> prepared_;
+};
+
+} // namespace store

@@ -1,0 +1,103 @@
+// Transactions and the write lock.
+//
+// Every change takes the write lock at its start (BEGIN IMMEDIATE, or a
+// single statement that writes), so two processes never dead-lock on a lock
+// upgrade; a change that waits for another's lock longer than the busy
+// timeout fails with its usual message. A transaction that starts at its
+// first write takes the lock there, so that a lock fails that write as it
+// would fail a lone one.
+#include "store/registry_impl.h"
+
+#include <sqlite3.h>
+
+namespace store {
+
+bool TRegistry::Impl::TakeFirstWriteLock()
+{
+    if (change.lock == OpenChange::Lock::Waiting)
+        change.lock = ExecSql(connection.Db(), "BEGIN IMMEDIATE") == SQLITE_OK ? OpenChange::Lock::Held
+                                                                               : OpenChange::Lock::Failed;
+    return change.lock != OpenChange::Lock::Failed;
+}
+
+void TRegistry::Impl::EndChange()
+{
+    change.lock = OpenChange::Lock::None;
+    --change.depth;
+}
+
+TRegistry::Transaction::Transaction(TRegistry& registry, Start start) : registry_(registry), start_(start)
+{
+    Impl& impl = *registry_.impl_;
+    if (impl.change.depth > 0) {
+        // A command made of smaller commands (an import that first creates
+        // the key with its defaults) stays one change.
+        joined_ = true;
+        ++impl.change.depth;
+        return;
+    }
+    if (start == Start::AtFirstWrite) {
+        ++impl.change.depth;
+        impl.change.lock = OpenChange::Lock::Waiting;
+        impl.change.firstValue.clear();
+        open_ = true;
+        return;
+    }
+    if (!impl.EnsureOpen() || ExecSql(impl.connection.Db(), "BEGIN IMMEDIATE") != SQLITE_OK)
+        throw ERegistryException(QStringLiteral("Failed to start a transaction on '%1'").arg(impl.connection.Path()));
+    ++impl.change.depth;
+    open_ = true;
+}
+
+TRegistry::Transaction::~Transaction()
+{
+    Impl& impl = *registry_.impl_;
+    if (joined_) {
+        --impl.change.depth;
+        return;
+    }
+    if (!open_) return;
+    const bool locked = start_ == Start::Now || impl.change.lock == OpenChange::Lock::Held;
+    impl.EndChange();
+    if (impl.newStore.Building()) {
+        // A new store whose first change did not commit is not placed: the
+        // file stays missing, as it was.
+        impl.DropNewStore();
+        registry_.CloseKey();
+        return;
+    }
+    sqlite3* db = impl.connection.Db();
+    if (!locked || !db) return;
+    // SQLite may have rolled back already after an I/O error; that is fine.
+    if (sqlite3_get_autocommit(db) == 0) ExecSql(db, "ROLLBACK");
+    // A key made inside the transaction is gone now. Only a lookup that
+    // really finds no row says so: after a failed commit the query itself may
+    // fail, and closing the key then would refuse every later save.
+    if (impl.currentKey != 0 && impl.KeyIsGone(impl.currentKey)) registry_.CloseKey();
+}
+
+void TRegistry::Transaction::Commit()
+{
+    if (joined_) return;
+    Impl& impl = *registry_.impl_;
+    const QString failed = QStringLiteral("Failed to commit the transaction on '%1'").arg(impl.connection.Path());
+    if (!open_) throw ERegistryException(failed);
+    const bool firstWrite = start_ == Start::AtFirstWrite;
+    const QString commitFailed = firstWrite && !impl.change.firstValue.isEmpty()
+                                     ? QStringLiteral("Failed to set data for '%1'").arg(impl.change.firstValue)
+                                     : failed;
+    if (firstWrite && impl.change.lock != OpenChange::Lock::Held) {
+        // Nothing was written, so there is nothing to store.
+        impl.EndChange();
+        open_ = false;
+        if (impl.newStore.Building()) impl.PlaceNewStore();
+        return;
+    }
+    if (ExecSql(impl.connection.Db(), "COMMIT") != SQLITE_OK) throw ERegistryException(commitFailed);
+    impl.EndChange();
+    open_ = false;
+    // The change is in the new store: it is kept once the store is placed.
+    if (impl.newStore.Building() && !impl.PlaceNewStore()) throw ERegistryException(commitFailed);
+}
+
+} // namespace store
