@@ -46,8 +46,6 @@ void ConfigureSqliteOnce()
     (void)configured;
 }
 
-} // namespace
-
 // Splits "A\B\C" (or "\A\B\C") into its key names; empty when a name is empty.
 QStringList SplitKeyPath(const QString& path)
 {
@@ -59,6 +57,8 @@ QStringList SplitKeyPath(const QString& path)
         if (name.isEmpty()) return {};
     return names;
 }
+
+} // namespace
 
 std::optional<std::int64_t> TRegistry::Impl::FindKey(const QStringList& names, bool create, QStringList& storedNames,
                                                      int* error)
@@ -115,7 +115,6 @@ void TRegistry::Impl::Write(const QString& name, std::uint32_t type, const QByte
     if (currentKey == 0 || !EnsureOpen() || !TakeFirstWriteLock()) throw ERegistryException(FailedToSet(name));
     if (change.lock == OpenChange::Lock::Held && change.firstValue.isEmpty()) change.firstValue = name;
     if (!Put(currentKey, name, type, data)) throw ERegistryException(FailedToSet(name));
-    Remember(NewStore::KeyWrite::Kind::Set, name, type, data);
 }
 
 bool TRegistry::Impl::Put(std::int64_t key, const QString& name, std::uint32_t type, const QByteArray& data)
@@ -138,15 +137,6 @@ bool TRegistry::Impl::Remove(std::int64_t key, const QString& name)
     remove->Bind(1, key);
     remove->Bind(2, Fold(name));
     return remove->Step() == SQLITE_DONE;
-}
-
-void TRegistry::Impl::ReopenKey(const QString& path)
-{
-    QStringList stored;
-    if (const auto key = FindKey(SplitKeyPath(path), false, stored)) {
-        currentKey = *key;
-        currentPath = stored.join(QLatin1Char('\\'));
-    }
 }
 
 bool TRegistry::Impl::KeyIsGone(std::int64_t key)
@@ -202,7 +192,6 @@ bool TRegistry::OpenKey(const QString& path, bool canCreate)
     if (!key) return false;
     impl_->currentKey = *key;
     impl_->currentPath = stored.join(QLatin1Char('\\'));
-    impl_->Remember(NewStore::KeyWrite::Kind::MakeKey);
     return true;
 }
 
@@ -305,7 +294,6 @@ bool TRegistry::DeleteValue(const QString& name)
     if (impl_->currentKey == 0 || !impl_->EnsureOpen() || !impl_->TakeFirstWriteLock())
         throw ERegistryException(failed);
     if (!impl_->Remove(impl_->currentKey, name)) throw ERegistryException(failed);
-    impl_->Remember(NewStore::KeyWrite::Kind::Remove, name);
     return sqlite3_changes(impl_->connection.Db()) > 0;
 }
 

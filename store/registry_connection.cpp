@@ -19,16 +19,21 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <sqlite3.h>
 
 namespace store {
 
-bool Connection::IsBusy(int rc)
+namespace {
+
+bool IsBusy(int rc)
 {
     const int primary = rc & 0xff;
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
+
+} // namespace
 
 void Connection::SetBusyTimeout(int milliseconds)
 {
@@ -36,20 +41,21 @@ void Connection::SetBusyTimeout(int milliseconds)
     if (db_) sqlite3_busy_timeout(db_, milliseconds);
 }
 
-void Connection::SetCommitHook(int (*hook)(void*), void* context)
+bool Connection::EnsureOpen()
 {
-    commitHook_ = hook;
-    commitHookContext_ = context;
-}
-
-int Connection::Connect(const QString& file, int flags)
-{
-    const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &db_, flags, nullptr);
-    if (rc != SQLITE_OK) return rc;
-    sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, busyTimeoutMs_);
-    if (commitHook_) sqlite3_commit_hook(db_, commitHook_, commitHookContext_);
-    return rc;
+    switch (state_) {
+    case State::Ready:
+        return true;
+    case State::Failed:
+        return false;
+    case State::Closed:
+        break;
+    }
+    if (path_.isEmpty())
+        return Fail(QStringLiteral("There is no home folder to keep the scores in (HOME and XDG_CONFIG_HOME name "
+                                   "none); nothing will be saved."));
+    if (!QFileInfo::exists(path_) && !readOnlyAsked_) return MakeStore();
+    return OpenFile(false);
 }
 
 void Connection::Close()
@@ -65,7 +71,10 @@ bool Connection::OpenFile(bool create)
     const int flags =
         (readOnlyAsked_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0)) |
         SQLITE_OPEN_NOMUTEX;
-    if (Connect(path_, flags) != SQLITE_OK) return CannotOpen(ErrorText());
+    if (sqlite3_open_v2(QFile::encodeName(path_).constData(), &db_, flags, nullptr) != SQLITE_OK)
+        return CannotOpen(ErrorText());
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, busyTimeoutMs_);
 
     bool fresh = false;
     if (!CheckContent(fresh)) return false;
@@ -78,7 +87,8 @@ bool Connection::OpenFile(bool create)
     }
     if (fresh && !readOnly && !CreateSchema()) return false;
 
-    SetReady();
+    state_ = State::Ready;
+    problem_.clear();
     if (readOnly && !readOnlyAsked_)
         problem_ = QStringLiteral("The score file %1 cannot be written (read-only); the scores can be read but "
                                   "nothing will be saved.")
@@ -128,12 +138,6 @@ bool Connection::CreateSchema()
     const QString why = ErrorText();
     ExecSql(db_, "ROLLBACK");
     return BusyOrUnreadable(rc, why);
-}
-
-void Connection::SetReady()
-{
-    state_ = State::Ready;
-    problem_.clear();
 }
 
 bool Connection::Fail(const QString& why)

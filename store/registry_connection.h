@@ -38,29 +38,11 @@ public:
     // Before the first operation: the file is then only ever read.
     void SetReadOnly() { readOnlyAsked_ = true; }
     bool ReadOnlyAsked() const { return readOnlyAsked_; }
-    // Called by every commit before it is made, with `context`.
-    void SetCommitHook(int (*hook)(void* context), void* context);
-
-    // Opens `file` as the connection, with extended result codes, the busy
-    // timeout and the commit hook; the SQLite result code.
-    int Connect(const QString& file, int flags);
+    // Opens the store at the first operation that needs it, making it when
+    // there is no file yet. True when it can be used; false when it cannot
+    // (now, under another program's lock, or for the run).
+    bool EnsureOpen();
     void Close();
-    // Closes the connection; the next operation opens the store again.
-    void Forget()
-    {
-        Close();
-        state_ = State::Closed;
-    }
-
-    // Opens the store file at Path() that is there, or with `create` makes
-    // it, and checks it before anything may write: a file that is not ours,
-    // damaged or unreadable is left exactly as it is; an empty one gets the
-    // registry's tables. Ready on success.
-    bool OpenFile(bool create);
-    // Gives an empty store the registry's tables, in one transaction.
-    bool CreateSchema();
-    // The store can be used.
-    void SetReady();
 
     // These close the connection, note why the store cannot be used, and
     // return false. Busy leaves the state Closed, to be tried again; the
@@ -72,11 +54,6 @@ public:
     // A check or setting failed with `rc`: busy when another process holds
     // the lock, else unreadable for `why`.
     bool BusyOrUnreadable(int rc, const QString& why);
-
-    // Says that another program holds the store, the connection staying open.
-    void NoteInUse() { problem_ = InUse(); }
-    // Whether `rc` means that another connection holds a lock.
-    static bool IsBusy(int rc);
 
     // SQLite's message for the last failure.
     QString ErrorText() const;
@@ -92,7 +69,16 @@ public:
     ResetWhenDone Prepared(const char* sql);
 
 private:
+    // Opens the store file at Path() that is there, or with `create` makes
+    // it, and checks it before anything may write: a file that is not ours,
+    // damaged or unreadable is left exactly as it is; an empty one gets the
+    // registry's tables. Ready on success.
+    bool OpenFile(bool create);
+    // Makes a store where there is none (registry_new_store.cpp).
+    bool MakeStore();
     bool CheckContent(bool& fresh);
+    // Gives an empty store the registry's tables, in one transaction.
+    bool CreateSchema();
 
     QString path_;
     sqlite3* db_ = nullptr;
@@ -100,8 +86,6 @@ private:
     QString problem_;
     int busyTimeoutMs_ = 0;
     bool readOnlyAsked_ = false;
-    int (*commitHook_)(void*) = nullptr;
-    void* commitHookContext_ = nullptr;
     std::map<std::string_view, std::unique_ptr<Statement>> prepared_;
 };
 

@@ -59,13 +59,6 @@ TRegistry::Transaction::~Transaction()
     if (!open_) return;
     const bool locked = start_ == Start::Now || impl.change.lock == OpenChange::Lock::Held;
     impl.EndChange();
-    if (impl.newStore.Building()) {
-        // A new store whose first change did not commit is not placed: the
-        // file stays missing, as it was.
-        impl.DropNewStore();
-        registry_.CloseKey();
-        return;
-    }
     sqlite3* db = impl.connection.Db();
     if (!locked || !db) return;
     // SQLite may have rolled back already after an I/O error; that is fine.
@@ -90,14 +83,11 @@ void TRegistry::Transaction::Commit()
         // Nothing was written, so there is nothing to store.
         impl.EndChange();
         open_ = false;
-        if (impl.newStore.Building()) impl.PlaceNewStore();
         return;
     }
     if (ExecSql(impl.connection.Db(), "COMMIT") != SQLITE_OK) throw ERegistryException(commitFailed);
     impl.EndChange();
     open_ = false;
-    // The change is in the new store: it is kept once the store is placed.
-    if (impl.newStore.Building() && !impl.PlaceNewStore()) throw ERegistryException(commitFailed);
 }
 
 } // namespace store

@@ -6,7 +6,6 @@
 #include <QFileInfo>
 
 #include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,35 +34,6 @@ void SyncFolder(const QString& folder)
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
-}
-
-bool SyncFile(const QString& file, QString& why)
-{
-    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
-    bool synced = fd >= 0 && ::fsync(fd) == 0;
-    if (!synced) why = QString::fromLocal8Bit(std::strerror(errno));
-    if (fd >= 0) ::close(fd);
-    return synced;
-}
-
-Placed PlaceWithoutReplacing(const QString& from, const QString& to, QString& why)
-{
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
-        return Placed::Yes;
-    // A file system without the no-replace rename: a second link also fails
-    // on a name that is taken, and the first one is then removed.
-    if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) {
-        if (::link(source.constData(), target.constData()) == 0) {
-            ::unlink(source.constData());
-            return Placed::Yes;
-        }
-        if (errno == EPERM || errno == ENOSYS || errno == ENOTSUP) return Placed::Unsupported;
-    }
-    if (errno == EEXIST) return Placed::TargetExists;
-    why = QString::fromLocal8Bit(std::strerror(errno));
-    return Placed::Failed;
 }
 
 bool MakeFolders(const QString& folder, QStringList& made, QString& why)

@@ -18,14 +18,4 @@ bool MakeFolders(const QString& folder, QStringList& made, QString& why);
 // Makes a new folder entry survive a power loss.
 void SyncFolder(const QString& folder);
 
-// Makes a file's content survive a power loss; false when the disk refuses.
-bool SyncFile(const QString& file, QString& why);
-
-enum class Placed { Yes, TargetExists, Unsupported, Failed };
-// Gives the file `from` the name `to` in one step, never replacing a file
-// that is there (TargetExists then, and `from` stays). Unsupported: the file
-// system can do it neither by a rename nor by a second link. `why` says what
-// failed.
-Placed PlaceWithoutReplacing(const QString& from, const QString& to, QString& why);
-
 } // namespace store

@@ -1,6 +1,6 @@
-// A store that is not there yet: it appears under its own name only whole,
-// with the change that made it, and never over a store that another program
-// placed meanwhile.
+// A store that is not there yet: it is made in place, and its first change
+// is kept whole or not at all, also when another registry makes the same
+// store at the same time.
 #include "tests/store/registry_test_support.h"
 
 #include <QFileInfo>
@@ -19,34 +19,31 @@ struct FirstChangeCase {
 
 class FirstChangeTest : public TempStoreTest, public ::testing::WithParamInterface<FirstChangeCase> {};
 
-// While the first change runs, the folder holds no store under its name; a
-// committed change leaves the store with it and no other file, one left
-// without a commit leaves nothing at all, and the next one starts afresh.
-TEST_P(FirstChangeTest, TheStoreAppearsWithItsFirstChangeOrNotAtAll)
+// While the first change runs, another registry sees no key; a committed
+// change leaves the store with it, one left without a commit an empty store,
+// which the next change uses as it is. No other file stays.
+TEST_P(FirstChangeTest, TheFirstChangeIsKeptWholeOrNotAtAll)
 {
     const FirstChangeCase& c = GetParam();
     const auto registry = NewRegistry();
+    const auto other = NewRegistry();
     {
         store::TRegistry::Transaction change(*registry, store::TRegistry::Transaction::Start::AtFirstWrite);
         ASSERT_TRUE(registry->OpenKey(kKey, true));
         registry->WriteInteger(QStringLiteral("Pay1"), 7);
         registry->WriteString(QStringLiteral("Score1"), QStringLiteral("Ann {{900}}"));
-        EXPECT_FALSE(QFileInfo::exists(Path()));
         EXPECT_EQ(registry->ReadInteger(QStringLiteral("Pay1")), 7); // seen inside
+        EXPECT_FALSE(other->OpenExistingKey(kKey));
         if (c.committed) change.Commit();
     }
-    EXPECT_EQ(FolderListing(dir_.path()), c.committed ? QStringList{QStringLiteral("registry.db")} : QStringList());
+    EXPECT_EQ(FolderListing(dir_.path()), QStringList{QStringLiteral("registry.db")});
     EXPECT_EQ(registry->HasCurrentKey(), c.committed);
 
-    const auto other = NewRegistry();
     EXPECT_EQ(other->OpenExistingKey(kKey), c.committed);
     EXPECT_EQ(other->StoreProblem(), QString());
     if (c.committed) {
         EXPECT_EQ(other->ReadInteger(QStringLiteral("Pay1")), 7);
         EXPECT_EQ(other->ReadString(QStringLiteral("Score1")), QStringLiteral("Ann {{900}}"));
-        // The first registry goes on in the placed store.
-        registry->WriteInteger(QStringLiteral("Pay2"), 8);
-        EXPECT_EQ(other->ReadInteger(QStringLiteral("Pay2")), 8);
     } else {
         ASSERT_TRUE(registry->OpenKey(kKey, true));
         registry->WriteInteger(QStringLiteral("Pay2"), 8);
@@ -61,41 +58,28 @@ INSTANTIATE_TEST_SUITE_P(Ends, FirstChangeTest,
                                            FirstChangeCase{"leftUncommitted", false}),
                          [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
-// Two copies starting at once: the one that places its store second keeps
-// the other's store and makes its own change in it, as if it had waited for
-// the other's lock; nothing of either is lost and no spare file stays.
-TEST_F(TempStoreTest, AStorePlacedMeanwhileIsKeptAndTheChangeIsMadeInIt)
+// Two copies starting at once on no store: both make the same file, the
+// second's first write waits for the first's change, and both changes are
+// in the one store.
+TEST_F(TempStoreTest, TwoRegistriesMakingTheStoreAtOnceShareIt)
 {
     const auto first = NewRegistry();
     const auto second = NewRegistry();
-    store::TRegistry::Transaction change(*first, store::TRegistry::Transaction::Start::AtFirstWrite);
-    ASSERT_TRUE(first->OpenKey(kKey, true));
-    first->WriteInteger(QStringLiteral("Pay1"), 7);
-    first->WriteInteger(QStringLiteral("Pay2"), 8);
-    first->DeleteValue(QStringLiteral("Pay2"));
-    ASSERT_TRUE(first->OpenKey(QStringLiteral("Software\\Test\\Inner"), true));
-    first->WriteString(QStringLiteral("Name"), QStringLiteral("first"));
-
+    second->SetBusyTimeout(100);
+    {
+        store::TRegistry::Transaction change(*first, store::TRegistry::Transaction::Start::AtFirstWrite);
+        ASSERT_TRUE(first->OpenKey(kKey, true));
+        first->WriteInteger(QStringLiteral("Pay1"), 7);
+        // The second opens the store the first made, and waits for its lock.
+        EXPECT_FALSE(second->OpenKey(kKey, true));
+        EXPECT_EQ(second->StoreProblem(), QString());
+        change.Commit();
+    }
     ASSERT_TRUE(second->OpenKey(kKey, true));
-    second->WriteInteger(QStringLiteral("Pay1"), 1);
-    second->WriteInteger(QStringLiteral("Pay2"), 2);
-    second->WriteInteger(QStringLiteral("Pay3"), 3);
-    ASSERT_TRUE(QFileInfo::exists(Path()));
-
-    change.Commit();
+    EXPECT_EQ(second->ReadInteger(QStringLiteral("Pay1")), 7);
+    second->WriteInteger(QStringLiteral("Pay2"), 8);
+    EXPECT_EQ(first->ReadInteger(QStringLiteral("Pay2")), 8);
     EXPECT_EQ(FolderListing(dir_.path()), QStringList{QStringLiteral("registry.db")});
-    EXPECT_EQ(first->CurrentPath(), QStringLiteral("Software\\Test\\Inner"));
-    EXPECT_EQ(first->ReadString(QStringLiteral("Name")), QStringLiteral("first"));
-
-    const auto reader = NewRegistry();
-    ASSERT_TRUE(reader->OpenExistingKey(kKey));
-    EXPECT_EQ(reader->ReadInteger(QStringLiteral("Pay1")), 7);
-    EXPECT_FALSE(reader->ValueExists(QStringLiteral("Pay2")));
-    EXPECT_EQ(reader->ReadInteger(QStringLiteral("Pay3")), 3);
-    // The two registries now share the one store.
-    second->WriteInteger(QStringLiteral("Pay4"), 4);
-    ASSERT_TRUE(first->OpenKey(kKey, false));
-    EXPECT_EQ(first->ReadInteger(QStringLiteral("Pay4")), 4);
 }
 
 } // namespace
