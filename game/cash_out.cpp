@@ -68,6 +68,10 @@ void TFormMain::Score1To2()
 
 void TFormMain::mnuCashOutClick(QObject*)
 {
+    // The ranking needs the stored table: after an activation that a lock
+    // ended, the activation runs first, and a lock that is still there ends
+    // the cash-out before the player is asked for a name.
+    if (StoreActivationPending()) FormActivate(this);
     const int place = store::RankPlace(Cash, store::ScoreDollars);
     if (place != 0) {
         // The name comes first, so that no lock on the store is held while

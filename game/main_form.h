@@ -116,6 +116,9 @@ public:
 
     // ---- the store ----
     void RetrieveValues() override;
+    // An activation ended on another program's lock and is to be tried
+    // again.
+    bool StoreActivationPending() const;
     store::TRegistry& GetRegistry() override { return *Registry; }
     void Score9To10();
     void Score8To9();
@@ -166,6 +169,9 @@ private:
     // Greys and clears "&Sounds On" when there is no audio output; asks once.
     void CheckAudioOutput();
     void ResetTable();
+    // The steps of the activation: opens the key, writes the defaults when
+    // it is missing, and loads.
+    void OpenAndLoadStore();
     // The steps that keeping and pulling back a bet share.
     void TurnFourthCard();
     void TurnFifthCard();
@@ -173,6 +179,8 @@ private:
 
     QString registryPath_;
     bool storeProblemShown_ = false;
+    class ActivationRetry;
+    std::unique_ptr<ActivationRetry> activationRetry_;
     bool audioChecked_ = false;
     class ScreenReaderWatch;
     std::unique_ptr<ScreenReaderWatch> screenReaderWatch_;

@@ -99,25 +99,29 @@ std::optional<std::int64_t> TRegistry::Impl::FindKey(const QStringList& names, b
 
 std::optional<TRegistry::Value> TRegistry::Impl::Lookup(const QString& name)
 {
-    if (currentKey == 0 || !EnsureOpen()) throw ERegistryException(FailedToGet(name));
+    if (currentKey == 0 || !EnsureOpen()) Throw(FailedToGet(name));
     const ResetWhenDone read =
         connection.Prepared("SELECT name, type, data FROM key_values WHERE key_id = ?1 AND fold = ?2");
     read->Bind(1, currentKey);
     read->Bind(2, Fold(name));
     const int rc = read->Step();
     if (rc == SQLITE_DONE) return std::nullopt;
-    if (rc != SQLITE_ROW) throw ERegistryException(FailedToGet(name));
+    if (rc != SQLITE_ROW) Throw(FailedToGet(name), rc);
     return Value{read->ColumnText(0), std::uint32_t(read->ColumnInt(1)), read->ColumnBlob(2)};
 }
 
 void TRegistry::Impl::Write(const QString& name, std::uint32_t type, const QByteArray& data)
 {
-    if (currentKey == 0 || !EnsureOpen() || !TakeFirstWriteLock()) throw ERegistryException(FailedToSet(name));
+    // A change whose lock could not be had fails each write for that reason,
+    // also when its key could not be made for it.
+    if (change.lock == OpenChange::Lock::Failed) Throw(FailedToSet(name), change.lockError);
+    if (currentKey == 0 || !EnsureOpen()) Throw(FailedToSet(name));
+    if (!TakeFirstWriteLock()) Throw(FailedToSet(name), change.lockError);
     if (change.lock == OpenChange::Lock::Held && change.firstValue.isEmpty()) change.firstValue = name;
-    if (!Put(currentKey, name, type, data)) throw ERegistryException(FailedToSet(name));
+    if (const int rc = Put(currentKey, name, type, data); rc != SQLITE_DONE) Throw(FailedToSet(name), rc);
 }
 
-bool TRegistry::Impl::Put(std::int64_t key, const QString& name, std::uint32_t type, const QByteArray& data)
+int TRegistry::Impl::Put(std::int64_t key, const QString& name, std::uint32_t type, const QByteArray& data)
 {
     // A replaced value keeps its place in the order and its first spelling.
     const ResetWhenDone write =
@@ -128,15 +132,22 @@ bool TRegistry::Impl::Put(std::int64_t key, const QString& name, std::uint32_t t
     write->Bind(3, Fold(name));
     write->Bind(4, std::int64_t(type));
     write->BindBlob(5, data);
-    return write->Step() == SQLITE_DONE;
+    return write->Step();
 }
 
-bool TRegistry::Impl::Remove(std::int64_t key, const QString& name)
+int TRegistry::Impl::Remove(std::int64_t key, const QString& name)
 {
     const ResetWhenDone remove = connection.Prepared("DELETE FROM key_values WHERE key_id = ?1 AND fold = ?2");
     remove->Bind(1, key);
     remove->Bind(2, Fold(name));
-    return remove->Step() == SQLITE_DONE;
+    return remove->Step();
+}
+
+void TRegistry::Impl::Throw(const QString& failure, int rc) const
+{
+    if (Connection::IsBusy(rc)) throw ERegistryInUse(failure, connection.InUse());
+    if (rc == SQLITE_OK && connection.HeldByAnother()) throw ERegistryInUse(failure, connection.Problem());
+    throw ERegistryException(failure);
 }
 
 bool TRegistry::Impl::KeyIsGone(std::int64_t key)
@@ -207,6 +218,7 @@ bool TRegistry::OpenExistingKey(const QString& path)
     if (!impl_->EnsureOpen()) {
         // No file yet, or no place for one: there is no key either.
         if (file.isEmpty() || !QFileInfo::exists(file)) return false;
+        if (impl_->connection.HeldByAnother()) throw ERegistryInUse(impl_->connection.Problem());
         throw ERegistryException(impl_->connection.Problem());
     }
     QStringList stored;
@@ -214,6 +226,7 @@ bool TRegistry::OpenExistingKey(const QString& path)
     const auto key = impl_->FindKey(names, false, stored, &error);
     if (!key) {
         if (error == SQLITE_DONE) return false;
+        if (Connection::IsBusy(error)) throw ERegistryInUse(impl_->connection.InUse());
         throw ERegistryException(impl_->connection.ReadFailure(error));
     }
     impl_->currentKey = *key;
@@ -291,23 +304,24 @@ void TRegistry::WriteValue(const QString& name, std::uint32_t type, const QByteA
 bool TRegistry::DeleteValue(const QString& name)
 {
     const QString failed = QStringLiteral("Failed to delete '%1'").arg(name);
-    if (impl_->currentKey == 0 || !impl_->EnsureOpen() || !impl_->TakeFirstWriteLock())
-        throw ERegistryException(failed);
-    if (!impl_->Remove(impl_->currentKey, name)) throw ERegistryException(failed);
+    if (impl_->change.lock == OpenChange::Lock::Failed) impl_->Throw(failed, impl_->change.lockError);
+    if (impl_->currentKey == 0 || !impl_->EnsureOpen()) impl_->Throw(failed);
+    if (!impl_->TakeFirstWriteLock()) impl_->Throw(failed, impl_->change.lockError);
+    if (const int rc = impl_->Remove(impl_->currentKey, name); rc != SQLITE_DONE) impl_->Throw(failed, rc);
     return sqlite3_changes(impl_->connection.Db()) > 0;
 }
 
 QList<TRegistry::Value> TRegistry::Values()
 {
     const QString failed = QStringLiteral("Failed to get the values of '%1'").arg(impl_->currentPath);
-    if (impl_->currentKey == 0 || !impl_->EnsureOpen()) throw ERegistryException(failed);
+    if (impl_->currentKey == 0 || !impl_->EnsureOpen()) impl_->Throw(failed);
     Statement read(impl_->connection.Db(), "SELECT name, type, data FROM key_values WHERE key_id = ?1 ORDER BY id");
     read.Bind(1, impl_->currentKey);
     QList<Value> values;
     int rc = SQLITE_ROW;
     while ((rc = read.Step()) == SQLITE_ROW)
         values.append(Value{read.ColumnText(0), std::uint32_t(read.ColumnInt(1)), read.ColumnBlob(2)});
-    if (rc != SQLITE_DONE) throw ERegistryException(failed);
+    if (rc != SQLITE_DONE) impl_->Throw(failed, rc);
     return values;
 }
 

@@ -34,10 +34,37 @@ enum RegistryType : std::uint32_t {
     REG_QWORD = 11,
 };
 
-// A failed registry read or write.
+// A failed registry read or write. When the store says why (another
+// program holds it), the reason follows the registry's message on a second
+// line: "Failed to set data for 'Pay1'.", then the reason.
 class ERegistryException : public platform::Exception {
 public:
     using Exception::Exception;
+    ERegistryException(const QString& failure, const QString& reason)
+        : Exception(reason.isEmpty() ? failure : failure + QStringLiteral(".\n") + reason), failure_(failure),
+          reason_(reason)
+    {
+    }
+    // The second line, empty when there is none.
+    QString Reason() const { return reason_; }
+    // The message on one line, for a command-line tool: the reason follows a
+    // colon, without its full stop.
+    QString OneLine() const
+    {
+        if (reason_.isEmpty()) return Message();
+        return failure_ + QStringLiteral(": ") + (reason_.endsWith(u'.') ? reason_.chopped(1) : reason_);
+    }
+
+private:
+    QString failure_;
+    QString reason_;
+};
+
+// The store is held by another program for longer than the registry waits:
+// the same operation may succeed once it lets go.
+class ERegistryInUse : public ERegistryException {
+public:
+    using ERegistryException::ERegistryException;
 };
 
 // A registry of keys and typed values kept in one SQLite database file.
@@ -80,8 +107,9 @@ public:
     bool OpenKey(const QString& path, bool canCreate);
     // Opens a key without creating it, telling a key that is really absent
     // (false) from a store that cannot say: a store that is locked past the
-    // wait, damaged, unreadable or not this registry's throws
-    // ERegistryException with the reason in plain words, and nothing changes.
+    // wait (ERegistryInUse), damaged, unreadable or not this registry's
+    // throws ERegistryException with the reason in plain words, and nothing
+    // changes.
     // A store with no file yet (or no place for one) has no keys: false.
     bool OpenExistingKey(const QString& path);
     // Afterwards no key is current. Also the case for a new object.
@@ -92,7 +120,9 @@ public:
     QString CurrentPath() const;
 
     // Writes a REG_SZ value (the text in UTF-8 with a terminating NUL).
-    // Throws "Failed to set data for '<name>'".
+    // Throws "Failed to set data for '<name>'". Every failure of a read or a
+    // write that another program's lock caused is an ERegistryInUse, with
+    // the reason on its second line.
     void WriteString(const QString& name, const QString& value);
     // Writes a REG_DWORD value (four bytes, low byte first).
     void WriteInteger(const QString& name, std::int32_t value);

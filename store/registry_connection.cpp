@@ -25,15 +25,11 @@
 
 namespace store {
 
-namespace {
-
-bool IsBusy(int rc)
+bool Connection::IsBusy(int rc)
 {
     const int primary = rc & 0xff;
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
-
-} // namespace
 
 void Connection::SetBusyTimeout(int milliseconds)
 {
@@ -88,6 +84,7 @@ bool Connection::OpenFile(bool create)
     if (fresh && !readOnly && !CreateSchema()) return false;
 
     state_ = State::Ready;
+    held_ = false;
     problem_.clear();
     if (readOnly && !readOnlyAsked_)
         problem_ = QStringLiteral("The score file %1 cannot be written (read-only); the scores can be read but "
@@ -144,6 +141,7 @@ bool Connection::Fail(const QString& why)
 {
     Close();
     state_ = State::Failed;
+    held_ = false;
     problem_ = why;
     return false;
 }
@@ -163,6 +161,7 @@ bool Connection::CannotOpen(const QString& reason)
 
 bool Connection::Busy()
 {
+    held_ = true;
     problem_ = InUse();
     Close();
     return false;

@@ -55,6 +55,12 @@ public:
     // the lock, else unreadable for `why`.
     bool BusyOrUnreadable(int rc, const QString& why);
 
+    // The last open found the store held by another program, and it has
+    // not been opened since.
+    bool HeldByAnother() const { return state_ != State::Ready && held_; }
+    // Whether `rc` means that another connection holds a lock.
+    static bool IsBusy(int rc);
+
     // SQLite's message for the last failure.
     QString ErrorText() const;
     // The store is held by another program.
@@ -86,6 +92,7 @@ private:
     QString problem_;
     int busyTimeoutMs_ = 0;
     bool readOnlyAsked_ = false;
+    bool held_ = false;
     std::map<std::string_view, std::unique_ptr<Statement>> prepared_;
 };
 

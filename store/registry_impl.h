@@ -28,6 +28,7 @@ namespace store {
 struct OpenChange {
     enum class Lock { None, Waiting, Held, Failed };
     Lock lock = Lock::None;
+    int lockError = 0; // why the lock could not be taken
     QString firstValue;
     // How many Transaction objects are alive; only the outermost one acts.
     int depth = 0;
@@ -37,6 +38,11 @@ struct TRegistry::Impl {
     explicit Impl(const QString& path) : connection(path) { connection.SetBusyTimeout(kDefaultBusyTimeoutMs); }
 
     bool EnsureOpen() { return connection.EnsureOpen(); }
+    // Throws `failure` for an operation that failed with the SQLite result
+    // `rc` (SQLITE_OK: before it could run): an ERegistryInUse with the
+    // reason when another program holds the store, else an
+    // ERegistryException.
+    [[noreturn]] void Throw(const QString& failure, int rc = 0) const;
 
     // ---- the changes (registry_transaction.cpp) ----
     // Before a write: takes the lock of a transaction started at its first
@@ -53,8 +59,9 @@ struct TRegistry::Impl {
     // The current key's value, or nullopt when missing; throws on failure.
     std::optional<Value> Lookup(const QString& name);
     void Write(const QString& name, std::uint32_t type, const QByteArray& data);
-    bool Put(std::int64_t key, const QString& name, std::uint32_t type, const QByteArray& data);
-    bool Remove(std::int64_t key, const QString& name);
+    // The SQLite result of the statement (SQLITE_DONE when it ran).
+    int Put(std::int64_t key, const QString& name, std::uint32_t type, const QByteArray& data);
+    int Remove(std::int64_t key, const QString& name);
     // True only when a lookup succeeds and finds no such key.
     bool KeyIsGone(std::int64_t key);
 

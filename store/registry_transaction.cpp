@@ -14,9 +14,10 @@ namespace store {
 
 bool TRegistry::Impl::TakeFirstWriteLock()
 {
-    if (change.lock == OpenChange::Lock::Waiting)
-        change.lock = ExecSql(connection.Db(), "BEGIN IMMEDIATE") == SQLITE_OK ? OpenChange::Lock::Held
-                                                                               : OpenChange::Lock::Failed;
+    if (change.lock == OpenChange::Lock::Waiting) {
+        change.lockError = ExecSql(connection.Db(), "BEGIN IMMEDIATE");
+        change.lock = change.lockError == SQLITE_OK ? OpenChange::Lock::Held : OpenChange::Lock::Failed;
+    }
     return change.lock != OpenChange::Lock::Failed;
 }
 
@@ -43,8 +44,9 @@ TRegistry::Transaction::Transaction(TRegistry& registry, Start start) : registry
         open_ = true;
         return;
     }
-    if (!impl.EnsureOpen() || ExecSql(impl.connection.Db(), "BEGIN IMMEDIATE") != SQLITE_OK)
-        throw ERegistryException(QStringLiteral("Failed to start a transaction on '%1'").arg(impl.connection.Path()));
+    const QString failed = QStringLiteral("Failed to start a transaction on '%1'").arg(impl.connection.Path());
+    if (!impl.EnsureOpen()) impl.Throw(failed);
+    if (const int rc = ExecSql(impl.connection.Db(), "BEGIN IMMEDIATE"); rc != SQLITE_OK) impl.Throw(failed, rc);
     ++impl.change.depth;
     open_ = true;
 }
@@ -85,7 +87,7 @@ void TRegistry::Transaction::Commit()
         open_ = false;
         return;
     }
-    if (ExecSql(impl.connection.Db(), "COMMIT") != SQLITE_OK) throw ERegistryException(commitFailed);
+    if (const int rc = ExecSql(impl.connection.Db(), "COMMIT"); rc != SQLITE_OK) impl.Throw(commitFailed, rc);
     impl.EndChange();
     open_ = false;
 }

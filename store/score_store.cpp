@@ -26,11 +26,14 @@ void WriteAsOneChange(TRegistry& registry, const std::function<void()>& writes)
 namespace {
 
 // A cash-out's change that cannot start or commit stores none of its
-// writes; it fails as its first write would. Every ranking cash-out writes
-// Score10 first: the move from place 9, or the new entry at place 10.
-ERegistryException FirstScoreWriteFailed()
+// writes; it fails as its first write would, with the reason of `failure`.
+// Every ranking cash-out writes Score10 first: the move from place 9, or the
+// new entry at place 10.
+[[noreturn]] void FirstScoreWriteFailed(const ERegistryException& failure)
 {
-    return ERegistryException(QStringLiteral("Failed to set data for '%1'").arg(ScoreStore::ScoreName(kPlaces)));
+    const QString message = QStringLiteral("Failed to set data for '%1'").arg(ScoreStore::ScoreName(kPlaces));
+    if (dynamic_cast<const ERegistryInUse*>(&failure)) throw ERegistryInUse(message, failure.Reason());
+    throw ERegistryException(message, failure.Reason());
 }
 
 } // namespace
@@ -132,8 +135,8 @@ ScoreChange::ScoreChange(TRegistry& registry)
 {
     try {
         transaction_.emplace(registry);
-    } catch (const ERegistryException&) {
-        throw FirstScoreWriteFailed();
+    } catch (const ERegistryException& failure) {
+        FirstScoreWriteFailed(failure);
     }
 }
 
@@ -141,8 +144,8 @@ void ScoreChange::Commit()
 {
     try {
         transaction_->Commit();
-    } catch (const ERegistryException&) {
-        throw FirstScoreWriteFailed();
+    } catch (const ERegistryException& failure) {
+        FirstScoreWriteFailed(failure);
     }
 }
 

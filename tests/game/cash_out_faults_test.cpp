@@ -53,6 +53,14 @@ protected:
         std::unique_ptr<store::TRegistry> registry;
         std::unique_ptr<store::TRegistry::Transaction> change;
     };
+    // A failure that another writer's lock caused: the registry's message,
+    // then the reason on a line of its own.
+    QString Refused(const QString& failure) const
+    {
+        return failure + QStringLiteral(
+                             ".\nThe score file %1 is in use by another program (database is locked); try again later.")
+                             .arg(RegistryPath());
+    }
     OtherWriter LockStore()
     {
         table->Registry->SetBusyTimeout(50);
@@ -70,7 +78,7 @@ protected:
             formScores->BuildContents(); // pressed without a showing
             formScores->BitBtn2->click();
         }
-        ASSERT_EQ(errors.texts, QStringList({"Failed to set data for 'Score1'."}));
+        ASSERT_EQ(errors.texts, QStringList({Refused("Failed to set data for 'Score1'")}));
         errors.texts.clear();
     }
 
@@ -258,7 +266,8 @@ TEST_F(CashOutFaultTest, anEntryTheMovesOverwriteDoesNotBlockTheCashOut)
 }
 
 // A store another program is writing refuses the whole change; the box names
-// the first value the change writes, as a refused write would.
+// the first value the change writes, as a refused write would, and says why
+// on its second line.
 TEST_F(CashOutFaultTest, aStoreThatRefusesTheChangeNamesTheValueWhoseWriteFailed)
 {
     StartOn(kTopThree);
@@ -269,7 +278,7 @@ TEST_F(CashOutFaultTest, aStoreThatRefusesTheChangeNamesTheValueWhoseWriteFailed
             OtherWriter writer = LockStore();
             CashOut(cash, QStringLiteral("Locked out"));
         }
-        EXPECT_EQ(errors.texts, QStringList({"Failed to set data for 'Score10'."}));
+        EXPECT_EQ(errors.texts, QStringList({Refused("Failed to set data for 'Score10'")}));
         EXPECT_EQ(StoredScores(), kTopThree + Empties(7));
         ExpectNotReset(cash);
     }

@@ -8,14 +8,20 @@
 
 #include "dialogs/payofftable.h"
 #include "dialogs/scores.h"
+#include "game/table_state.h"
 #include "store/registry.h"
 #include "store/score_entry.h"
 #include "store/score_store.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
+#include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 #ifndef LOCK_HOLDER
@@ -192,6 +198,123 @@ INSTANTIATE_TEST_SUITE_P(
                       LockCase{"eightSecondsLater", 8000, false, false}),
     [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
+// ---- a start under another program's lock ----
+
+enum class Retry { Click, DismissedDialog, CashOut };
+
+struct LockAtStartCase {
+    const char* label;
+    Retry retry; // what the player does first once the lock is gone
+};
+
+class LockAtStartTest : public StoreContentionTest, public ::testing::WithParamInterface<LockAtStartCase> {
+protected:
+    // Types the pays base + 1 .. base + 9 and presses the Pay-Off Table's OK.
+    void SavePays(int base)
+    {
+        for (int line = 1; line <= 9; ++line)
+            formPayOffTable->Pay(line)->setText(QString::number(base + line));
+        testing_support::ModalAnswerer answerer([](QWidget* modal, int) -> std::deque<Step> {
+            if (modal == formPayOffTable) return {[] { formPayOffTable->BitBtn1->click(); }};
+            return {[modal] { modal->close(); }};
+        });
+        table->PayOffTable1->trigger();
+        SettleEvents();
+    }
+    // Cashes out `cash` under `name` and dismisses the scores it shows.
+    void CashOut(std::int32_t cash, const QString& name)
+    {
+        Cash = cash;
+        {
+            testing_support::ModalAnswerer answerer([name](QWidget* modal, int) -> std::deque<Step> {
+                auto* edit = modal->findChild<QLineEdit*>(QStringLiteral("Edit"));
+                auto* ok = modal->findChild<QAbstractButton*>(QStringLiteral("OK"));
+                if (!edit || !ok) return {[modal] { modal->close(); }};
+                return {[edit, ok, name] {
+                    edit->setText(name);
+                    ok->click();
+                }};
+            });
+            table->mnuCashOut->trigger();
+            SettleEvents();
+        }
+        formScores->Hide();
+        SettleEvents();
+    }
+    using Step = testing_support::ModalAnswerer::Step;
+};
+
+// The game starts while another program holds the store for two seconds,
+// longer than it waits: it says so, loads nothing and writes nothing. Once
+// the lock is gone, the next click on the table, the next dialog dismissed
+// (here after a Pay-Off OK that could not save pays typed over values never
+// read) or a cash-out tries the activation again, and it loads the stored
+// values; from then on a Pay-Off edit and a ranking cash-out are stored.
+TEST_P(LockAtStartTest, theStoredValuesLoadOnceTheLockIsGoneAndEverySaveWorks)
+{
+    const LockAtStartCase& c = GetParam();
+    StartGame(Store());
+    table->Registry->OpenKey(store::ScoreStore::kApplicationKey, false);
+    store::ScoreStore(*table->Registry).WriteScore(1, QStringLiteral("Keeper {{2500}}"));
+    store::ScoreStore(*table->Registry).WritePay(1, 7);
+    StopGame();
+    const StoredTable saved = Stored();
+    ASSERT_EQ(saved.error, QString());
+    errors.texts.clear();
+
+    QProcess locker;
+    locker.start(QStringLiteral(LOCK_HOLDER), {Store(), QStringLiteral("2000")});
+    ASSERT_TRUE(locker.waitForStarted(10000));
+    ASSERT_TRUE(locker.waitForReadyRead(30000)) << locker.readAllStandardError().toStdString();
+    ASSERT_EQ(locker.readLine().trimmed(), QByteArray("locked"));
+    StartGame(Store()); // waits for the lock as long as a player's start does
+    const QString inUse =
+        QStringLiteral("The score file %1 is in use by another program (database is locked); try again later.")
+            .arg(Store());
+    EXPECT_EQ(errors.texts, QStringList{inUse});
+    EXPECT_EQ(formPayOffTable->Pay(1)->text(), QStringLiteral("1")); // the dialog's own text
+    ASSERT_TRUE(locker.state() == QProcess::NotRunning || locker.waitForFinished(30000));
+    errors.texts.clear();
+
+    switch (c.retry) {
+    case Retry::Click:
+        QTest::mouseClick(table->Client, Qt::LeftButton);
+        SettleEvents();
+        EXPECT_EQ(errors.texts, QStringList());
+        break;
+    case Retry::DismissedDialog:
+        SavePays(40);
+        EXPECT_EQ(errors.texts, QStringList{QStringLiteral("Failed to set data for 'Pay1'.\n") + inUse});
+        EXPECT_EQ(Stored().pays, saved.pays);
+        break;
+    case Retry::CashOut:
+        CashOut(2600, QStringLiteral("First"));
+        EXPECT_EQ(errors.texts, QStringList());
+        EXPECT_EQ(Stored().entries[0], QStringLiteral("First {{2600}}"));
+        EXPECT_EQ(Stored().entries[1], QStringLiteral("Keeper {{2500}}"));
+        break;
+    }
+    EXPECT_EQ(formPayOffTable->Pay(1)->text(), QStringLiteral("7"));
+    EXPECT_EQ(store::ScoreDollars[c.retry == Retry::CashOut ? 2 : 1], 2500);
+
+    errors.texts.clear();
+    SavePays(20);
+    CashOut(3000, QStringLiteral("Later"));
+    EXPECT_EQ(errors.texts, QStringList());
+    const StoredTable after = Stored();
+    EXPECT_EQ(after.pays[0], 21);
+    EXPECT_EQ(after.pays[8], 29);
+    EXPECT_EQ(after.entries[0], QStringLiteral("Later {{3000}}"));
+    EXPECT_NE(std::find(after.entries.begin(), after.entries.end(), QStringLiteral("Keeper {{2500}}")),
+              after.entries.end());
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstAction, LockAtStartTest,
+                         ::testing::Values(LockAtStartCase{"clickOnTheTable", Retry::Click},
+                                           LockAtStartCase{"dismissedDialog", Retry::DismissedDialog},
+                                           LockAtStartCase{"cashOut", Retry::CashOut}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.label); });
+
 // ---- the game ended at each write point of a command ----
 
 struct CrashCase {
@@ -310,14 +433,15 @@ TEST_P(TwoCopiesTest, aSlowSaveInOneCopyLosesNoEntryOfTheOther)
             << line.toStdString();
     // A is writing the store file now, holding its lock.
     const QString inUse =
-        QStringLiteral("error The score file %1 is in use by another program (database is locked); try again later.")
+        QStringLiteral("The score file %1 is in use by another program (database is locked); try again later.")
             .arg(Store());
-    // A cash-out that cannot take the store names its first write.
-    const QString cashOutRefused = QStringLiteral("error Failed to set data for 'Score10'.");
+    // A cash-out that cannot take the store names its first write, and why.
+    const QString cashOutRefused = QStringLiteral("error Failed to set data for 'Score10'.\\n") + inUse;
     QStringList during;
     if (c.dismissFirst) {
         during << b.Run(QStringLiteral("dismiss"));
-        EXPECT_TRUE(during.last() == QLatin1String("ok") || during.last() == inUse) << during.last().toStdString();
+        EXPECT_TRUE(during.last() == QLatin1String("ok") || during.last() == QStringLiteral("error ") + inUse)
+            << during.last().toStdString();
     } else {
         during << b.Run(QStringLiteral("cashout Eve 4000"));
         EXPECT_TRUE(during.last() == QLatin1String("ok") || during.last() == cashOutRefused)

@@ -434,7 +434,11 @@ TEST_F(StoreFaultTest, aStoreLockedByAnotherProgramFailsCleanlyAndWorksAfterward
     errors.texts.clear();
     CashOut(5000, QStringLiteral("Blocked"));
     SavePays(30);
-    EXPECT_EQ(errors.texts, QStringList({"Failed to set data for 'Score10'.", "Failed to set data for 'Pay1'."}));
+    const QString inUse =
+        QStringLiteral("The score file %1 is in use by another program (database is locked); try again later.")
+            .arg(StorePath());
+    EXPECT_EQ(errors.texts,
+              QStringList({"Failed to set data for 'Score10'.\n" + inUse, "Failed to set data for 'Pay1'.\n" + inUse}));
     EXPECT_EQ(Cash, 5000) << "the cash that could not be saved stays on the table";
     ASSERT_NO_FATAL_FAILURE(PlayAHand());
 

@@ -315,6 +315,8 @@ protected:
         return QStringLiteral("The score file %1 is in use by another program (database is locked); try again later.")
             .arg(Path());
     }
+    // A failure that the lock caused, with the reason on its second line.
+    QString Refused(const QString& failure) const { return failure + QStringLiteral(".\n") + InUse(); }
 
     static constexpr int kShortWaitMs = 100;
     sqlite3* locker_ = nullptr;
@@ -334,7 +336,7 @@ TEST_F(LockedStoreTest, ReadsLeaveNoLockBehind)
         {"a read refused while locked",
          [&] {
              Lock();
-             EXPECT_EQ(ThrownMessage([&] { scores.ReadPay(1); }), QStringLiteral("Failed to get data for 'Pay1'"));
+             EXPECT_EQ(ThrownMessage([&] { scores.ReadPay(1); }), Refused("Failed to get data for 'Pay1'"));
              Unlock();
          }},
     };
@@ -355,12 +357,15 @@ TEST_F(LockedStoreTest, OperationsFailCleanlyAndWorkAgainOnceTheLockIsGone)
     Lock();
 
     EXPECT_EQ(ThrownMessage([&] { scores.WriteScore(1, QStringLiteral("Bo {{9}}")); }),
-              QStringLiteral("Failed to set data for 'Score1'"));
-    EXPECT_EQ(ThrownMessage([&] { scores.ReadScore(1); }), QStringLiteral("Failed to get data for 'Score1'"));
+              Refused("Failed to set data for 'Score1'"));
+    EXPECT_EQ(ThrownMessage([&] { scores.ReadScore(1); }), Refused("Failed to get data for 'Score1'"));
     EXPECT_EQ(ThrownMessage([&] { store::TRegistry::Transaction transaction(*registry); }),
-              QStringLiteral("Failed to start a transaction on '%1'").arg(Path()));
+              Refused(QStringLiteral("Failed to start a transaction on '%1'").arg(Path())));
     EXPECT_FALSE(registry->OpenKey(store::ScoreStore::kParentKey, false));
     EXPECT_EQ(ThrownMessage([&] { registry->OpenExistingKey(store::ScoreStore::kParentKey); }), InUse());
+    // The lock is said as one, so that the caller can try again later.
+    EXPECT_THROW(registry->OpenExistingKey(store::ScoreStore::kParentKey), store::ERegistryInUse);
+    EXPECT_THROW(scores.ReadScore(1), store::ERegistryInUse);
     EXPECT_FALSE(registry->OpenKey(QStringLiteral("Software\\New"), true));
     EXPECT_EQ(registry->CurrentPath(), store::ScoreStore::kApplicationKey);
 
@@ -381,10 +386,13 @@ TEST_F(LockedStoreTest, CommandsUnderALockFailAtTheirFirstWriteAndWriteNothing)
     const QByteArray before = ReadBytes(Path());
     Lock();
     EXPECT_EQ(ThrownMessage([&] { scores.SavePays([](int line) { return line * 10; }); }),
-              QStringLiteral("Failed to set data for 'Pay1'"));
-    EXPECT_EQ(ThrownMessage([&] { scores.ClearScores(); }), QStringLiteral("Failed to set data for 'Score1'"));
+              Refused("Failed to set data for 'Pay1'"));
+    EXPECT_EQ(ThrownMessage([&] { scores.ClearScores(); }), Refused("Failed to set data for 'Score1'"));
     EXPECT_EQ(ThrownMessage([&] { scores.CreateApplicationKeyWithDefaults(); }),
-              QStringLiteral("Failed to set data for 'Score1'"));
+              Refused("Failed to set data for 'Score1'"));
+    // A cash-out's change names its first write, Score10.
+    EXPECT_EQ(ThrownMessage([&] { store::ScoreChange change(*registry); }),
+              Refused("Failed to set data for 'Score10'"));
     Unlock();
     EXPECT_EQ(ReadBytes(Path()), before);
     ASSERT_TRUE(scores.OpenApplicationKey()); // the first run's opens closed it

@@ -150,6 +150,8 @@ odds::PayTable StoredPays(const QString& path, std::string& source)
     try {
         for (int line = 1; line <= store::kPayLines; ++line)
             pays[std::size_t(line - 1)] = scores.ReadPay(line);
+    } catch (const store::ERegistryException& error) {
+        throw StoreError{shown + ": " + error.OneLine().toStdString()};
     } catch (const platform::Exception& error) {
         throw StoreError{shown + ": " + error.Message().toStdString()};
     }

@@ -171,7 +171,7 @@ int Export(const Options& options)
         for (const store::TRegistry::Value& value : registry.Values())
             values.append({value.name, value.type, value.data});
     } catch (const store::ERegistryException& error) {
-        PrintError(error.Message());
+        PrintError(error.OneLine());
         return kExitFailure;
     }
     const auto written = regfile::Write(options.unicode ? regfile::Format::Version5 : regfile::Format::Regedit4,
@@ -394,7 +394,7 @@ int Import(const Options& options)
         }
         transaction.Commit();
     } catch (const store::ERegistryException& error) {
-        PrintError(error.Message() + QStringLiteral("; nothing was imported"));
+        PrintError(error.OneLine() + QStringLiteral("; nothing was imported"));
         return kExitFailure;
     }
     const bool ansi = std::get<regfile::Header>(checked).encoding == regfile::Encoding::Windows1252;

@@ -1,7 +1,7 @@
 // One copy of the game on a store, driven line by line from standard input,
 // for the tests that end it at a write point or run two copies at once.
 // Each command is answered with one line, "ok" or "error <box texts joined
-// by |>", once it has run:
+// by |, each line break as \n>", once it has run:
 //   start              create the forms and show the table (first activation)
 //   crash-at N         end the process (status 77) just before the N-th write
 //                      point (write, truncate, sync or delete of a file) from now
@@ -113,7 +113,9 @@ int main(int argc, char** argv)
             Answer(QStringLiteral("error unknown command: %1").arg(QString::fromStdString(input)));
             continue;
         }
-        Answer(errors.texts.isEmpty() ? QStringLiteral("ok") : QStringLiteral("error ") + errors.texts.join(u'|'));
+        Answer(errors.texts.isEmpty()
+                   ? QStringLiteral("ok")
+                   : QStringLiteral("error ") + errors.texts.join(u'|').replace(u'\n', QStringLiteral("\\n")));
         errors.texts.clear();
     }
     if (FormMain) DestroyForms();
