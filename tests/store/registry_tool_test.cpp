@@ -4,7 +4,11 @@
 #include "store/score_store.h"
 #include "tools/registry/reg_text.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <unistd.h>
 
 using registry_test::ReadBytes;
 using registry_test::RegistryToolTest;
@@ -260,6 +264,36 @@ TEST_F(RegistryToolTest, FailuresExitNonZeroWithAMessage)
     EXPECT_EQ(help.exitCode, 0);
     for (const char* word : {"export", "import", "--unicode", "--database", "XDG_CONFIG_HOME", "FILE:LINE"})
         EXPECT_TRUE(help.out.contains(QString::fromUtf8(word))) << word;
+}
+
+// An export whose output is the store itself, by its own name or another
+// path to it, through a link, by a second name of the same file or as the
+// standard output, is refused before anything is written.
+TEST_F(RegistryToolTest, ExportRefusesAnOutputThatIsTheStoreItself)
+{
+    OpenApplicationKey(Path())->WriteInteger(QStringLiteral("Pay1"), 7);
+    const QByteArray before = ReadBytes(Path());
+    ASSERT_EQ(::symlink(QFile::encodeName(Path()).constData(), QFile::encodeName(Path("link.reg")).constData()), 0);
+    ASSERT_EQ(::link(QFile::encodeName(Path()).constData(), QFile::encodeName(Path("second.reg")).constData()), 0);
+    const QString byOtherPath = dir_.path() + QStringLiteral("/./sub/../registry.db");
+    ASSERT_TRUE(QDir().mkpath(Path("sub")));
+    for (const QString& output : {Path(), byOtherPath, Path("link.reg"), Path("second.reg")}) {
+        SCOPED_TRACE(output.toStdString());
+        const ToolRun run = RunTool({QStringLiteral("--database"), Path(), QStringLiteral("export"), output});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, QStringLiteral("pelloway-registry: %1 is the store itself; the export would replace the "
+                                          "stored values with their text, so nothing was written\n")
+                               .arg(output));
+        EXPECT_EQ(ReadBytes(Path()), before);
+    }
+    QProcess appending;
+    appending.setStandardOutputFile(Path(), QIODevice::Append);
+    appending.start(QStringLiteral(REGISTRY_TOOL), {QStringLiteral("--database"), Path(), QStringLiteral("export")});
+    ASSERT_TRUE(appending.waitForFinished(60000));
+    EXPECT_EQ(appending.exitCode(), 1);
+    EXPECT_TRUE(appending.readAllStandardError().contains("the standard output is the store itself"));
+    EXPECT_EQ(ReadBytes(Path()), before);
+    EXPECT_EQ(OpenApplicationKey(Path())->ReadInteger(QStringLiteral("Pay1")), 7);
 }
 
 TEST_F(RegistryToolTest, UsesTheGamesStoreWithoutDatabaseOption)

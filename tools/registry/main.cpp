@@ -14,6 +14,9 @@
 #include <QSaveFile>
 #include <QStringList>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <new>
@@ -149,11 +152,34 @@ QString ApplicationKeyPath()
     return QStringLiteral("HKEY_USERS\\") + store::ScoreStore::kApplicationKey;
 }
 
+// Whether the export's output (the file, or standard output when `file` is
+// empty or "-") is the store itself: the same file by device and inode, by
+// whatever name or link it is reached. Writing it there would replace the
+// store with its own text.
+bool OutputIsTheStore(const QString& file, const QString& database)
+{
+    struct stat storeFile {};
+    if (::stat(QFile::encodeName(database).constData(), &storeFile) != 0) return false;
+    struct stat output {};
+    const bool toStandardOutput = file.isEmpty() || file == QLatin1String("-");
+    const int found =
+        toStandardOutput ? ::fstat(STDOUT_FILENO, &output) : ::stat(QFile::encodeName(file).constData(), &output);
+    return found == 0 && output.st_dev == storeFile.st_dev && output.st_ino == storeFile.st_ino;
+}
+
 int Export(const Options& options)
 {
     // Exporting must not make a store that is not there.
     if (!QFileInfo::exists(options.database)) {
         PrintError(QStringLiteral("there is no store at %1 (the game has saved nothing yet)").arg(options.database));
+        return kExitFailure;
+    }
+    if (OutputIsTheStore(options.file, options.database)) {
+        PrintError(QStringLiteral("%1 is the store itself; the export would replace the stored values with their "
+                                  "text, so nothing was written")
+                       .arg(options.file.isEmpty() || options.file == QLatin1String("-")
+                                ? QStringLiteral("the standard output")
+                                : options.file));
         return kExitFailure;
     }
     store::TRegistry registry(options.database);
