@@ -9,7 +9,6 @@
 #include "store/sqlite_statement.h"
 #include "store/store_folder.h"
 
-#include <QFileInfo>
 #include <QStringList>
 
 #include <sqlite3.h>
@@ -213,11 +212,11 @@ bool TRegistry::OpenExistingKey(const QString& path)
     // No file yet: there is no key either, and the store is made by the
     // change that writes the first one.
     const QString& file = impl_->connection.Path();
-    if (impl_->connection.CurrentState() == Connection::State::Closed && !file.isEmpty() && !QFileInfo::exists(file))
+    if (impl_->connection.CurrentState() == Connection::State::Closed && !file.isEmpty() && !AnythingAt(file))
         return false;
     if (!impl_->EnsureOpen()) {
         // No file yet, or no place for one: there is no key either.
-        if (file.isEmpty() || !QFileInfo::exists(file)) return false;
+        if (file.isEmpty() || !AnythingAt(file)) return false;
         if (impl_->connection.HeldByAnother()) throw ERegistryInUse(impl_->connection.Problem());
         throw ERegistryException(impl_->connection.Problem());
     }

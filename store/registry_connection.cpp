@@ -16,10 +16,10 @@
 #include "store/registry_connection.h"
 
 #include "store/registry_schema.h"
+#include "store/store_folder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <sqlite3.h>
 
@@ -50,7 +50,11 @@ bool Connection::EnsureOpen()
     if (path_.isEmpty())
         return Fail(QStringLiteral("There is no home folder to keep the scores in (HOME and XDG_CONFIG_HOME name "
                                    "none); nothing will be saved."));
-    if (!QFileInfo::exists(path_) && !readOnlyAsked_) return MakeStore();
+    if (!AnythingAt(path_)) return readOnlyAsked_ ? OpenFile(false) : MakeStore();
+    // A link is followed as the file system follows it; one that leads
+    // nowhere, or round in a loop, is a store that cannot be opened, and it
+    // is left as it is.
+    if (QString why; !OpenableFileAt(path_, why)) return CannotOpen(why);
     return OpenFile(false);
 }
 

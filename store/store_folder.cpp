@@ -36,6 +36,23 @@ void SyncFolder(const QString& folder)
     ::close(fd);
 }
 
+bool AnythingAt(const QString& path)
+{
+    struct stat entry {};
+    return ::lstat(QFile::encodeName(path).constData(), &entry) == 0;
+}
+
+bool OpenableFileAt(const QString& path, QString& why)
+{
+    struct stat file {};
+    if (::stat(QFile::encodeName(path).constData(), &file) == 0) return true;
+    const QString error = QString::fromLocal8Bit(std::strerror(errno));
+    struct stat entry {};
+    const bool link = ::lstat(QFile::encodeName(path).constData(), &entry) == 0 && S_ISLNK(entry.st_mode);
+    why = link ? QStringLiteral("a link that leads nowhere: %1").arg(error) : error;
+    return false;
+}
+
 bool MakeFolders(const QString& folder, QStringList& made, QString& why)
 {
     QStringList missing;

@@ -18,4 +18,12 @@ bool MakeFolders(const QString& folder, QStringList& made, QString& why);
 // Makes a new folder entry survive a power loss.
 void SyncFolder(const QString& folder);
 
+// Whether there is anything at `path`, a link that leads nowhere included:
+// a store is made only where nothing is.
+bool AnythingAt(const QString& path);
+
+// Whether `path`, followed as the file system follows links, is a file that
+// can be opened as a store; `why` says what it is otherwise.
+bool OpenableFileAt(const QString& path, QString& why);
+
 } // namespace store

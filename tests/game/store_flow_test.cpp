@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
@@ -398,6 +399,60 @@ TEST(StoreFailureTest, aDamagedStoreIsReportedLeftAloneAndTheGameIsPlayable)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), garbage);
 }
+
+struct UnopenableCase {
+    const char* label;
+    // Makes what stands at the store's path, in `folder`.
+    void (*make)(const QString& folder);
+    const char* reason;
+};
+
+class UnopenableStoreTest : public ::testing::TestWithParam<UnopenableCase> {};
+
+// Something at the store's path that cannot be opened as a store: the first
+// activation says so in one box, the game plays on unsaved, and what is
+// there is left as it is.
+TEST_P(UnopenableStoreTest, isSaidOnceAndTheGamePlaysOnUnsaved)
+{
+    const UnopenableCase& c = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("registry.db"));
+    c.make(dir.path());
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    const QString linkTarget = QFileInfo(path).symLinkTarget();
+    testing_support::RecordingSound sound;
+    testing_support::ErrorBoxRecorder errors;
+    CreateForms(path);
+    FormMain->show();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(errors.texts,
+              QStringList{QStringLiteral("The score file %1 cannot be opened (%2); nothing will be saved.")
+                              .arg(path, QString::fromUtf8(c.reason))});
+    FormMain->Deal->click();
+    FormMain->Deal->click();
+    FormMain->Deal->click();
+    EXPECT_EQ(FormMain->Deal->text(), QStringLiteral("Start New Hand"));
+    DestroyForms();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), before);
+    EXPECT_EQ(QFileInfo(path).symLinkTarget(), linkTarget);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, UnopenableStoreTest,
+    ::testing::Values(UnopenableCase{"linkToNothing",
+                                     [](const QString& folder) {
+                                         ASSERT_TRUE(QFile::link(folder + QStringLiteral("/gone.db"),
+                                                                 folder + QStringLiteral("/registry.db")));
+                                     },
+                                     "a link that leads nowhere: No such file or directory"},
+                      UnopenableCase{"linkLoop",
+                                     [](const QString& folder) {
+                                         ASSERT_TRUE(QFile::link(folder + QStringLiteral("/registry.db"),
+                                                                 folder + QStringLiteral("/registry.db")));
+                                     },
+                                     "a link that leads nowhere: Too many levels of symbolic links"}),
+    [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
 TEST(StoreFailureTest, aStoreFolderThatCannotBeCreatedFailsTheFirstWrite)
 {

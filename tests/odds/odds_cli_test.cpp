@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string_view>
+
+#include <unistd.h>
 
 namespace {
 
@@ -110,6 +113,39 @@ TEST_F(OddsCliTest, aStoreThatCannotBeReadGivesItsErrorAndStatusOne)
     EXPECT_TRUE(Has(notOurs.err, "cannot be read")) << notOurs.err;
     EXPECT_TRUE(notOurs.out.empty());
 }
+
+struct UnopenableCase {
+    const char* label;
+    // Makes what stands at the store's path.
+    void (*make)(const std::string& path);
+    const char* reason;
+};
+
+class UnopenableStoreTest : public OddsCliTest, public ::testing::WithParamInterface<UnopenableCase> {};
+
+// Something at the store's path that is no store file is refused at once with
+// the reason, and left as it is.
+TEST_P(UnopenableStoreTest, isRefusedAtOnceWithItsReason)
+{
+    const UnopenableCase& c = GetParam();
+    c.make(Store());
+    const Result r = Odds({"--database", Store()});
+    EXPECT_EQ(r.status, odds_cli::kExitFailure);
+    EXPECT_EQ(r.err, "pelloway-odds: The score file " + Store() + " cannot be opened (" + c.reason +
+                         "); nothing will be saved.\n");
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_EQ(QFileInfo(QString::fromStdString(Store())).isSymLink(), std::string_view(c.label) != "fifo");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, UnopenableStoreTest,
+    ::testing::Values(
+        UnopenableCase{"linkToNothing",
+                       [](const std::string& path) { ASSERT_EQ(::symlink("gone.db", path.c_str()), 0); },
+                       "a link that leads nowhere: No such file or directory"},
+        UnopenableCase{"linkLoop", [](const std::string& path) { ASSERT_EQ(::symlink(path.c_str(), path.c_str()), 0); },
+                       "a link that leads nowhere: Too many levels of symbolic links"}),
+    [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
 TEST_F(OddsCliTest, advisesOnTheSameTableAsTextOrJson)
 {

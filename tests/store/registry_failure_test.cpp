@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 
@@ -160,6 +161,70 @@ TEST_F(TempStoreTest, DamagedDataPageIsFoundByTheCheckOnOpen)
     EXPECT_EQ(ThrownMessage([&] { registry->WriteString(kScore1, QStringLiteral("x")); }),
               QStringLiteral("Failed to set data for 'Score1'"));
     EXPECT_EQ(ReadBytes(Path()), bytes);
+}
+
+void Symlink(const QString& target, const QString& link)
+{
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0);
+}
+
+struct LinkCase {
+    const char* label;
+    const char* target; // where registry.db leads, in the same folder
+    const char* second; // the link that `target` is, leading back, or nullptr
+    const char* reason;
+};
+
+class BrokenLinkTest : public TempStoreTest, public ::testing::WithParamInterface<LinkCase> {};
+
+// A link at the store that leads nowhere or round in a loop is a store that
+// cannot be opened: said once in plain words, every write refused, and the
+// link left as it is, with nothing made where it leads.
+TEST_P(BrokenLinkTest, IsAStoreThatCannotBeOpenedAndIsLeftAsItIs)
+{
+    const LinkCase& c = GetParam();
+    Symlink(QString::fromUtf8(c.target), Path());
+    if (c.second) Symlink(QString::fromUtf8(c.second), Path(QString::fromUtf8(c.target)));
+    const QStringList filesBefore = FolderListing(dir_.path());
+
+    const auto registry = NewRegistry();
+    const QString problem =
+        QStringLiteral("The score file %1 cannot be opened (a link that leads nowhere: %2); nothing will be saved.")
+            .arg(Path(), QString::fromUtf8(c.reason));
+    EXPECT_EQ(registry->StoreProblem(), problem);
+    store::ScoreStore scores(*registry);
+    EXPECT_EQ(ThrownMessage([&] { scores.OpenApplicationKey(); }), problem);
+    EXPECT_EQ(ThrownMessage([&] { scores.CreateApplicationKeyWithDefaults(); }),
+              QStringLiteral("Failed to set data for 'Score1'"));
+    EXPECT_EQ(FolderListing(dir_.path()), filesBefore);
+    EXPECT_EQ(QFileInfo(Path()).symLinkTarget(), dir_.filePath(QString::fromUtf8(c.target)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, BrokenLinkTest,
+    ::testing::Values(LinkCase{"toAFileThatIsNotThere", "scores.db", nullptr, "No such file or directory"},
+                      LinkCase{"toItself", "registry.db", nullptr, "Too many levels of symbolic links"},
+                      LinkCase{"inALoop", "other.db", "registry.db", "Too many levels of symbolic links"}),
+    [](const auto& testInfo) { return std::string(testInfo.param.label); });
+
+// A link to a store is followed: the store it leads to is used, and the link
+// stays a link.
+TEST_F(TempStoreTest, ALinkToAStoreIsFollowed)
+{
+    const QString real = Path(QStringLiteral("real.db"));
+    store::ScoreStore(*NewRegistry(real)).CreateApplicationKeyWithDefaults();
+    Symlink(real, Path());
+    {
+        const auto registry = NewRegistry();
+        store::ScoreStore scores(*registry);
+        ASSERT_TRUE(scores.OpenApplicationKey());
+        scores.WritePay(1, 7);
+    }
+    EXPECT_TRUE(QFileInfo(Path()).isSymLink());
+    const auto direct = NewRegistry(real);
+    store::ScoreStore scores(*direct);
+    ASSERT_TRUE(scores.OpenApplicationKey());
+    EXPECT_EQ(scores.ReadPay(1), 7);
 }
 
 // What the table's activation does with a store: open the key, and write

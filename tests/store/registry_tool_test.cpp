@@ -10,6 +10,8 @@
 
 #include <unistd.h>
 
+#include <string_view>
+
 using registry_test::ReadBytes;
 using registry_test::RegistryToolTest;
 using registry_test::RunTool;
@@ -294,6 +296,35 @@ TEST_F(RegistryToolTest, ExportRefusesAnOutputThatIsTheStoreItself)
     EXPECT_TRUE(appending.readAllStandardError().contains("the standard output is the store itself"));
     EXPECT_EQ(ReadBytes(Path()), before);
     EXPECT_EQ(OpenApplicationKey(Path())->ReadInteger(QStringLiteral("Pay1")), 7);
+}
+
+// A link at the store that leads nowhere or round in a loop: export and
+// import each say in one line that the store cannot be opened, exit 1, and
+// leave the link as it is.
+TEST_F(RegistryToolTest, ALinkThatLeadsNowhereIsAStoreThatCannotBeOpened)
+{
+    const QString file = Path(QStringLiteral("pay.reg"));
+    WriteBytes(file, "REGEDIT4\n\n[HKEY_USERS\\.Default\\Software\\Ombrel\\Pelloway]\n\"Pay1\"=dword:00000002\n");
+    const std::pair<const char*, const char*> links[] = {{"nowhere.db", "No such file or directory"},
+                                                         {"loop.db", "Too many levels of symbolic links"}};
+    for (const auto& [target, reason] : links) {
+        SCOPED_TRACE(target);
+        const QString link = Path(QString::fromUtf8(target));
+        ASSERT_EQ(::symlink(target == std::string_view("loop.db") ? "loop.db" : "missing.db",
+                            QFile::encodeName(link).constData()),
+                  0);
+        for (const QString& command : {QStringLiteral("export"), QStringLiteral("import")}) {
+            QStringList arguments = {QStringLiteral("--database"), link, command};
+            if (command == QLatin1String("import")) arguments.append(file);
+            const ToolRun run = RunTool(arguments);
+            EXPECT_EQ(run.exitCode, 1) << command.toStdString() << ": " << run.err.toStdString();
+            EXPECT_EQ(run.err, QStringLiteral("pelloway-registry: The score file %1 cannot be opened (a link that "
+                                              "leads nowhere: %2); nothing will be saved.\n")
+                                   .arg(link, QString::fromUtf8(reason)));
+        }
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("missing.db"))));
+    }
 }
 
 TEST_F(RegistryToolTest, UsesTheGamesStoreWithoutDatabaseOption)

@@ -4,6 +4,7 @@
 #include "platform/exceptions.h"
 #include "store/registry.h"
 #include "store/score_store.h"
+#include "store/store_folder.h"
 #include "tools/odds/odds_report.h"
 
 #include <QFileInfo>
@@ -123,7 +124,7 @@ odds::PayTable StoredPays(const QString& path, std::string& source)
     odds::PayTable defaults{};
     std::copy(store::kDefaultPays.begin(), store::kDefaultPays.end(), defaults.begin());
     // An empty file is a store not yet begun: it has no pay table.
-    if (!file.exists() || (file.isFile() && file.size() == 0)) {
+    if (!store::AnythingAt(path) || (file.isFile() && file.size() == 0)) {
         source =
             "the game's defaults: " + (file.exists() ? "the store " + shown + " is empty" : "no store at " + shown);
         return defaults;

@@ -6,10 +6,10 @@
 #include "store/registry.h"
 #include "store/score_entry.h"
 #include "store/score_store.h"
+#include "store/store_folder.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
 #include <QStringList>
@@ -170,7 +170,7 @@ bool OutputIsTheStore(const QString& file, const QString& database)
 int Export(const Options& options)
 {
     // Exporting must not make a store that is not there.
-    if (!QFileInfo::exists(options.database)) {
+    if (!store::AnythingAt(options.database)) {
         PrintError(QStringLiteral("there is no store at %1 (the game has saved nothing yet)").arg(options.database));
         return kExitFailure;
     }
