@@ -2,6 +2,7 @@
 #include "tests/store/registry_tool_support.h"
 
 #include "store/score_store.h"
+#include "tests/hardening/small_disk.h"
 #include "tools/registry/reg_text.h"
 
 #include <QDir>
@@ -325,6 +326,40 @@ TEST_F(RegistryToolTest, ALinkThatLeadsNowhereIsAStoreThatCannotBeOpened)
         EXPECT_TRUE(QFileInfo(link).isSymLink());
         EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("missing.db"))));
     }
+}
+
+// An export onto a disk that fills up: the earlier backup stays as it was,
+// no half-written file is left, and the tool says why with status 1; the
+// same through the standard output. Needs a small tmpfs, so root.
+TEST_F(RegistryToolTest, AnExportThatDoesNotFitLeavesTheOldFileAsItWas)
+{
+    const QString disk = Path(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkpath(disk));
+    hardening::SmallDisk small(disk, 64);
+    if (!small.Mounted()) GTEST_SKIP() << "no small disk to fill: " << small.Problem().toStdString();
+    store::ScoreStore(*NewRegistry()).CreateApplicationKeyWithDefaults(); // an export of a few hundred bytes
+    const QString backup = disk + QStringLiteral("/backup.reg");
+    WriteBytes(backup, "REGEDIT4\n\n; the earlier backup\n");
+    ASSERT_TRUE(small.Fill(0));
+
+    const ToolRun run = RunTool({QStringLiteral("--database"), Path(), QStringLiteral("export"), backup});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, QStringLiteral("pelloway-registry: cannot write %1: No space left on device (while writing); "
+                                      "it is left as it was\n")
+                           .arg(backup));
+    EXPECT_EQ(ReadBytes(backup), QByteArray("REGEDIT4\n\n; the earlier backup\n"));
+    EXPECT_EQ(QDir(disk).entryList(QDir::Files | QDir::Hidden), QStringList({"backup.reg", "filler"}));
+
+    QProcess toOutput;
+    toOutput.setStandardOutputFile(disk + QStringLiteral("/out.reg"));
+    toOutput.start(QStringLiteral(REGISTRY_TOOL), {QStringLiteral("--database"), Path(), QStringLiteral("export")});
+    ASSERT_TRUE(toOutput.waitForFinished(60000));
+    EXPECT_EQ(toOutput.exitCode(), 1);
+    EXPECT_TRUE(toOutput.readAllStandardError().contains("cannot write to standard output"));
+
+    small.Empty();
+    ASSERT_EQ(RunTool({QStringLiteral("--database"), Path(), QStringLiteral("export"), backup}).exitCode, 0);
+    EXPECT_TRUE(ReadBytes(backup).contains("\"Pay9\"=dword:000000c8"));
 }
 
 TEST_F(RegistryToolTest, UsesTheGamesStoreWithoutDatabaseOption)

@@ -1,5 +1,6 @@
 // pelloway-registry: copies the game's stored pay table and high scores to
 // and from a file in the Windows registry editor's text format.
+#include "tools/registry/file_output.h"
 #include "tools/registry/reg_format.h"
 
 #include "platform/conversion.h"
@@ -11,7 +12,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QHash>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <sys/stat.h>
@@ -216,9 +216,8 @@ int Export(const Options& options)
         return 0;
     }
     // The old file stays whole until the new one is complete.
-    QSaveFile file(options.file);
-    if (!file.open(QIODevice::WriteOnly) || file.write(written.bytes) != written.bytes.size() || !file.commit()) {
-        PrintError(QStringLiteral("cannot write %1: %2").arg(options.file, file.errorString()));
+    if (QString why; !regfile::ReplaceFile(options.file, written.bytes, why)) {
+        PrintError(QStringLiteral("cannot write %1: %2; it is left as it was").arg(options.file, why));
         return kExitFailure;
     }
     return 0;
