@@ -45,7 +45,16 @@ bool AnythingAt(const QString& path)
 bool OpenableFileAt(const QString& path, QString& why)
 {
     struct stat file {};
-    if (::stat(QFile::encodeName(path).constData(), &file) == 0) return true;
+    if (::stat(QFile::encodeName(path).constData(), &file) == 0) {
+        // Anything else would not be read as a file is: a FIFO would keep a
+        // reader waiting for ever.
+        if (S_ISREG(file.st_mode)) return true;
+        why = S_ISDIR(file.st_mode)    ? QStringLiteral("it is a folder, not a file")
+              : S_ISFIFO(file.st_mode) ? QStringLiteral("it is a FIFO, not a file")
+              : S_ISSOCK(file.st_mode) ? QStringLiteral("it is a socket, not a file")
+                                       : QStringLiteral("it is a device, not a file");
+        return false;
+    }
     const QString error = QString::fromLocal8Bit(std::strerror(errno));
     struct stat entry {};
     const bool link = ::lstat(QFile::encodeName(path).constData(), &entry) == 0 && S_ISLNK(entry.st_mode);

@@ -22,8 +22,9 @@ void SyncFolder(const QString& folder);
 // a store is made only where nothing is.
 bool AnythingAt(const QString& path);
 
-// Whether `path`, followed as the file system follows links, is a file that
-// can be opened as a store; `why` says what it is otherwise.
+// Whether `path`, followed as the file system follows links, is a regular
+// file, which alone can be opened as a store; `why` says what it is
+// otherwise (a link that leads nowhere, a FIFO, a folder ...).
 bool OpenableFileAt(const QString& path, QString& why);
 
 } // namespace store

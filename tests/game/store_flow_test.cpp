@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <sys/stat.h>
+
 namespace {
 
 using testing_support::AnswerNextModal;
@@ -451,7 +453,13 @@ INSTANTIATE_TEST_SUITE_P(
                                          ASSERT_TRUE(QFile::link(folder + QStringLiteral("/registry.db"),
                                                                  folder + QStringLiteral("/registry.db")));
                                      },
-                                     "a link that leads nowhere: Too many levels of symbolic links"}),
+                                     "a link that leads nowhere: Too many levels of symbolic links"},
+                      UnopenableCase{
+                          "fifo",
+                          [](const QString& folder) {
+                              ASSERT_EQ(::mkfifo(QFile::encodeName(folder + QStringLiteral("/registry.db")), 0600), 0);
+                          },
+                          "it is a FIFO, not a file"}),
     [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
 TEST(StoreFailureTest, aStoreFolderThatCannotBeCreatedFailsTheFirstWrite)

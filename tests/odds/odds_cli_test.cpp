@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string_view>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -144,7 +145,9 @@ INSTANTIATE_TEST_SUITE_P(
                        [](const std::string& path) { ASSERT_EQ(::symlink("gone.db", path.c_str()), 0); },
                        "a link that leads nowhere: No such file or directory"},
         UnopenableCase{"linkLoop", [](const std::string& path) { ASSERT_EQ(::symlink(path.c_str(), path.c_str()), 0); },
-                       "a link that leads nowhere: Too many levels of symbolic links"}),
+                       "a link that leads nowhere: Too many levels of symbolic links"},
+        UnopenableCase{"fifo", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+                       "it is a FIFO, not a file"}),
     [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
 TEST_F(OddsCliTest, advisesOnTheSameTableAsTextOrJson)

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string_view>
@@ -360,6 +361,26 @@ TEST_F(RegistryToolTest, AnExportThatDoesNotFitLeavesTheOldFileAsItWas)
     small.Empty();
     ASSERT_EQ(RunTool({QStringLiteral("--database"), Path(), QStringLiteral("export"), backup}).exitCode, 0);
     EXPECT_TRUE(ReadBytes(backup).contains("\"Pay9\"=dword:000000c8"));
+}
+
+// A FIFO at the store is refused at once by export and import, as the game
+// refuses it, and left as it is.
+TEST_F(RegistryToolTest, AFifoAtTheStoreIsRefusedAtOnce)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path()).constData(), 0600), 0);
+    const QString file = Path(QStringLiteral("pay.reg"));
+    WriteBytes(file, "REGEDIT4\n\n[HKEY_USERS\\.Default\\Software\\Ombrel\\Pelloway]\n\"Pay1\"=dword:00000002\n");
+    for (const QString& command : {QStringLiteral("export"), QStringLiteral("import")}) {
+        QStringList arguments = {QStringLiteral("--database"), Path(), command};
+        if (command == QLatin1String("import")) arguments.append(file);
+        const ToolRun run = RunTool(arguments);
+        EXPECT_EQ(run.exitCode, 1) << command.toStdString();
+        EXPECT_EQ(run.err, QStringLiteral("pelloway-registry: The score file %1 cannot be opened (it is a FIFO, not a "
+                                          "file); nothing will be saved.\n")
+                               .arg(Path()));
+    }
+    EXPECT_TRUE(QFileInfo::exists(Path()));
+    EXPECT_FALSE(QFileInfo(Path()).isFile());
 }
 
 TEST_F(RegistryToolTest, UsesTheGamesStoreWithoutDatabaseOption)
