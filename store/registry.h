@@ -199,7 +199,9 @@ public:
     void SetBusyTimeout(int milliseconds);
     // Before the first operation, for a tool that only reads: opens the
     // database read-only, so that nothing is ever written, and a missing or
-    // empty file is never made into a store (an empty one has no keys).
+    // empty file is never made into a store (an empty one has no keys). Only
+    // a save that was cut short is put back first, as the game's next start
+    // would put it back, so that the store reads as the game will load it.
     void SetReadOnly();
 
 private:

@@ -71,10 +71,8 @@ bool Connection::OpenFile(bool create)
     const int flags =
         (readOnlyAsked_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0)) |
         SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(QFile::encodeName(path_).constData(), &db_, flags, nullptr) != SQLITE_OK)
-        return CannotOpen(ErrorText());
-    sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, busyTimeoutMs_);
+    if (Connect(flags) != SQLITE_OK) return CannotOpen(ErrorText());
+    if (readOnlyAsked_ && !ReadableAfterCutShortSave()) return false;
 
     bool fresh = false;
     if (!CheckContent(fresh)) return false;
@@ -95,6 +93,37 @@ bool Connection::OpenFile(bool create)
                                   "nothing will be saved.")
                        .arg(QDir::toNativeSeparators(path_));
     return true;
+}
+
+bool Connection::ReadableAfterCutShortSave()
+{
+    std::int64_t tables = 0;
+    if (QueryInt(db_, "SELECT count(*) FROM sqlite_schema", tables) != SQLITE_READONLY_ROLLBACK) return true;
+    // A save was cut short (the game ended in the middle of one): its
+    // journal holds what the store held before, and it must be put back
+    // before the store can be read. A read-only connection cannot, so a
+    // read-write one does it, as the game's next start would, and writes
+    // nothing else; then the store is read as before.
+    Close();
+    int rc = Connect(SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+    if (rc == SQLITE_OK) rc = QueryInt(db_, "SELECT count(*) FROM sqlite_schema", tables);
+    if (rc != SQLITE_OK) {
+        if (IsBusy(rc)) return Busy();
+        return Unreadable(
+            QStringLiteral("a save was cut short, and what it changed cannot be put back here: %1").arg(ErrorText()));
+    }
+    Close();
+    if (Connect(SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX) != SQLITE_OK) return CannotOpen(ErrorText());
+    return true;
+}
+
+int Connection::Connect(int flags)
+{
+    const int rc = sqlite3_open_v2(QFile::encodeName(path_).constData(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, busyTimeoutMs_);
+    return rc;
 }
 
 // Reads only: is the file ours, empty (fresh), or something else?

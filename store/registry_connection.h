@@ -82,6 +82,12 @@ private:
     bool OpenFile(bool create);
     // Makes a store where there is none (registry_new_store.cpp).
     bool MakeStore();
+    // Opens the store file with `flags`, extended result codes and the busy
+    // timeout; the SQLite result code.
+    int Connect(int flags);
+    // For a read-only connection: after a save that was cut short, rolls
+    // the store back to its last commit, as a writer would before reading.
+    bool ReadableAfterCutShortSave();
     bool CheckContent(bool& fresh);
     // Gives an empty store the registry's tables, in one transaction.
     bool CreateSchema();

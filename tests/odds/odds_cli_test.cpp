@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -149,6 +150,38 @@ INSTANTIATE_TEST_SUITE_P(
         UnopenableCase{"fifo", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
                        "it is a FIFO, not a file"}),
     [](const auto& testInfo) { return std::string(testInfo.param.label); });
+
+// After the game was ended in the middle of a save, the pay table is the one
+// the game will load: the last one committed, the save's journal rolled back.
+TEST_F(OddsCliTest, aSaveCutShortIsRolledBackAndTheCommittedTableRead)
+{
+    WriteStore(1, 2);
+    // A process of its own writes Pay1 = 99 and more than the page cache
+    // holds, and ends without committing, as a kill would end it.
+    const pid_t game = ::fork();
+    ASSERT_GE(game, 0);
+    if (game == 0) {
+        store::TRegistry registry(QString::fromStdString(Store()));
+        registry.SetRootKey(store::HKEY_USERS);
+        store::ScoreStore scores(registry);
+        store::TRegistry::Transaction save(registry);
+        if (scores.OpenApplicationKey()) {
+            scores.WritePay(1, 99);
+            for (int i = 0; i < 400; ++i)
+                registry.WriteValue(QStringLiteral("Filler%1").arg(i), store::REG_BINARY, QByteArray(10000, 'f'));
+        }
+        ::_exit(0);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(game, &status, 0), game);
+    const QString journal = QString::fromStdString(Store()) + QStringLiteral("-journal");
+    ASSERT_TRUE(QFileInfo::exists(journal));
+
+    const Result r = Odds({"--database", Store(), "--json"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Has(r.out, "\"pays\": [2, 2, 3, 5, 8, 11, 50, 100, 200]")) << r.out;
+    EXPECT_FALSE(QFileInfo::exists(journal));
+}
 
 TEST_F(OddsCliTest, advisesOnTheSameTableAsTextOrJson)
 {

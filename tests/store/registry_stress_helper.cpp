@@ -7,6 +7,10 @@
 //                            prints "committed N" at the end
 //   readonly DB              as user "nobody" when started as root: prints
 //                            what a registry on DB can and cannot do
+//   cut-short DB             starts a save of Pay1 = 99 and some megabytes
+//                            more, and ends the process in the middle of it,
+//                            as a kill would: prints "cut" and leaves the
+//                            store changed with its journal beside it
 #include "store/registry.h"
 #include "store/score_store.h"
 #include "tests/store/stress_entries.h"
@@ -127,6 +131,22 @@ int ReadOnly(const QString& path)
     return 0;
 }
 
+int CutShort(const QString& path)
+{
+    store::TRegistry registry(path);
+    registry.SetRootKey(store::HKEY_USERS);
+    store::ScoreStore scores(registry);
+    if (!scores.OpenApplicationKey()) return Fail(QStringLiteral("no application key"));
+    store::TRegistry::Transaction transaction(registry);
+    scores.WritePay(1, 99);
+    // More than SQLite's page cache holds: it writes pages of the change to
+    // the store file before the commit, the old ones kept in the journal.
+    for (int i = 0; i < 400; ++i)
+        registry.WriteValue(QStringLiteral("Filler%1").arg(i), store::REG_BINARY, QByteArray(10000, 'f'));
+    Say(QStringLiteral("cut"));
+    ::_exit(0); // no commit, no rollback, no close
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -138,6 +158,7 @@ int main(int argc, char** argv)
     if (mode == QLatin1String("concurrent") && arguments.size() == 5)
         return Concurrent(arguments[2], arguments[3], arguments[4].toInt());
     if (mode == QLatin1String("readonly") && arguments.size() == 3) return ReadOnly(arguments[2]);
-    std::fprintf(stderr, "usage: registry_stress_helper shift|concurrent|readonly DB [TAG COUNT]\n");
+    if (mode == QLatin1String("cut-short") && arguments.size() == 3) return CutShort(arguments[2]);
+    std::fprintf(stderr, "usage: registry_stress_helper shift|concurrent|readonly|cut-short DB [TAG COUNT]\n");
     return kExitBadUse;
 }

@@ -383,6 +383,28 @@ TEST_F(RegistryToolTest, AFifoAtTheStoreIsRefusedAtOnce)
     EXPECT_FALSE(QFileInfo(Path()).isFile());
 }
 
+// After a save that was cut short, export shows the values as the game will
+// load them: the save's journal is rolled back, and the store is left as it
+// was before that save, byte for byte.
+TEST_F(RegistryToolTest, ExportAfterASaveCutShortShowsTheLastCommittedValues)
+{
+    store::ScoreStore(*NewRegistry()).CreateApplicationKeyWithDefaults();
+    const QByteArray committed = ReadBytes(Path());
+    QProcess save;
+    save.start(QStringLiteral(STRESS_HELPER), {QStringLiteral("cut-short"), Path()});
+    ASSERT_TRUE(save.waitForFinished(60000));
+    ASSERT_EQ(save.readAllStandardOutput(), QByteArray("cut\n")) << save.readAllStandardError().toStdString();
+    ASSERT_TRUE(QFileInfo::exists(Path(QStringLiteral("registry.db-journal"))));
+    ASSERT_NE(ReadBytes(Path()), committed) << "the save wrote nothing to the store before it was cut short";
+
+    const ToolRun run = RunTool({QStringLiteral("--database"), Path(), QStringLiteral("export")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("\"Pay1\"=dword:00000001\n"))) << run.out.toStdString();
+    EXPECT_FALSE(run.out.contains(QStringLiteral("Filler"))) << run.out.toStdString();
+    EXPECT_EQ(ReadBytes(Path()), committed);
+    EXPECT_EQ(registry_test::FolderListing(dir_.path()), QStringList{QStringLiteral("registry.db")});
+}
+
 TEST_F(RegistryToolTest, UsesTheGamesStoreWithoutDatabaseOption)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
