@@ -20,8 +20,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <sqlite3.h>
+
+#include <unistd.h>
 
 namespace store {
 
@@ -88,10 +91,18 @@ bool Connection::OpenFile(bool create)
     state_ = State::Ready;
     held_ = false;
     problem_.clear();
-    if (readOnly && !readOnlyAsked_)
-        problem_ = QStringLiteral("The score file %1 cannot be written (read-only); the scores can be read but "
-                                  "nothing will be saved.")
-                       .arg(QDir::toNativeSeparators(path_));
+    if (readOnlyAsked_) return true;
+    // A store whose folder takes no new file cannot make the journal of a
+    // change: it is as read-only as the file itself, and said the same way.
+    QString why;
+    if (readOnly)
+        why = QStringLiteral("read-only");
+    else if (::access(QFile::encodeName(QFileInfo(path_).absolutePath()).constData(), W_OK | X_OK) != 0)
+        why = QStringLiteral("its folder is read-only");
+    if (!why.isEmpty())
+        problem_ = QStringLiteral("The score file %1 cannot be written (%2); the scores can be read but nothing "
+                                  "will be saved.")
+                       .arg(QDir::toNativeSeparators(path_), why);
     return true;
 }
 

@@ -371,6 +371,16 @@ TEST_F(StoreFaultTest, aReadOnlyStoreKeepsItsScoresAndTheGameGoesOn)
     EXPECT_EQ(Stored().pays, saved.pays);
     ASSERT_NO_FATAL_FAILURE(PlayAHand());
     StopGame();
+
+    // A new game in the read-only folder says so once, as it says a
+    // read-only file below, and shows the scores.
+    errors.texts.clear();
+    StartGame(StorePath());
+    EXPECT_EQ(errors.texts, QStringList{QStringLiteral("The score file %1 cannot be written (its folder is read-only); "
+                                                       "the scores can be read but nothing will be saved.")
+                                            .arg(StorePath())});
+    EXPECT_EQ(formScores->Name(1)->text(), QStringLiteral("First "));
+    StopGame();
     ASSERT_TRUE(lockFolder(false));
 
     // A new game on a read-only store says so once, shows the scores and is
