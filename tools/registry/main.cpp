@@ -52,7 +52,10 @@ export  Writes the key with all its values to FILE, or to standard output
         REG_EXPAND_SZ, REG_MULTI_SZ) is UTF-16LE, as on Windows; bytes that
         are not UTF-8 become U+DC80..U+DCFF and turn back into the same bytes
         on import. Export only reads the store: a missing or empty store file
-        stays as it is.
+        stays as it is, and a save that was cut short (the game ended in the
+        middle of it) is put back first, as the game's next start would. An
+        old FILE is replaced only once the new one is wholly written; an
+        output that is the store itself is refused.
 
 import  Reads FILE ("-" for standard input, at most 64 MiB) in either format
         (UTF-8 with or without a byte-order mark, or UTF-16LE with one; LF or
