@@ -37,23 +37,11 @@ public:
     void SetBusyTimeout(int milliseconds);
     // Before the first operation: the file is then only ever read.
     void SetReadOnly() { readOnlyAsked_ = true; }
-    bool ReadOnlyAsked() const { return readOnlyAsked_; }
     // Opens the store at the first operation that needs it, making it when
     // there is no file yet. True when it can be used; false when it cannot
     // (now, under another program's lock, or for the run).
     bool EnsureOpen();
     void Close();
-
-    // These close the connection, note why the store cannot be used, and
-    // return false. Busy leaves the state Closed, to be tried again; the
-    // others fail for the rest of the run.
-    bool Fail(const QString& why);
-    bool Unreadable(const QString& reason);
-    bool CannotOpen(const QString& reason);
-    bool Busy();
-    // A check or setting failed with `rc`: busy when another process holds
-    // the lock, else unreadable for `why`.
-    bool BusyOrUnreadable(int rc, const QString& why);
 
     // The last open found the store held by another program, and it has
     // not been opened since.
@@ -61,8 +49,6 @@ public:
     // Whether `rc` means that another connection holds a lock.
     static bool IsBusy(int rc);
 
-    // SQLite's message for the last failure.
-    QString ErrorText() const;
     // The store is held by another program.
     QString InUse() const;
     // Why a lookup on the open store failed with `rc`, for the player.
@@ -75,6 +61,17 @@ public:
     ResetWhenDone Prepared(const char* sql);
 
 private:
+    // These close the connection, note why the store cannot be used, and
+    // return false. Busy leaves the state Closed, to be tried again; the
+    // others fail for the rest of the run.
+    bool Fail(const QString& why);
+    bool Unreadable(const QString& reason);
+    bool CannotOpen(const QString& reason);
+    bool Busy();
+    // A check or setting failed with `rc`: busy when another process holds
+    // the lock, else unreadable for `why`.
+    bool BusyOrUnreadable(int rc, const QString& why);
+
     // Opens the store file at Path() that is there, or with `create` makes
     // it, and checks it before anything may write: a file that is not ours,
     // damaged or unreadable is left exactly as it is; an empty one gets the
@@ -89,6 +86,8 @@ private:
     // the store back to its last commit, as a writer would before reading.
     bool ReadableAfterCutShortSave();
     bool CheckContent(bool& fresh);
+    // SQLite's message for the last failure.
+    QString ErrorText() const;
     // Gives an empty store the registry's tables, in one transaction.
     bool CreateSchema();
 
