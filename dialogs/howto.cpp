@@ -1,9 +1,9 @@
 #include "dialogs/howto.h"
 
-#include "platform/controls.h"
-#include "platform/error_box.h"
-#include "platform/fonts.h"
-#include "platform/look.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/error_box.h"
+#include "platform/widgets/fonts.h"
+#include "platform/widgets/look.h"
 
 #include <QTabBar>
 #include <QTabWidget>

@@ -1,9 +1,9 @@
 #include "dialogs/scores.h"
 
 #include "dialogs/main_window_link.h"
-#include "platform/error_box.h"
-#include "platform/fonts.h"
-#include "platform/message_boxes.h"
+#include "platform/widgets/error_box.h"
+#include "platform/widgets/fonts.h"
+#include "platform/widgets/message_boxes.h"
 #include "store/score_store.h"
 
 TformScores* formScores = nullptr;

@@ -2,7 +2,7 @@
 
 #include "cards/ombrel_cards.h"
 #include "dialogs/main_window_link.h"
-#include "platform/controls.h"
+#include "platform/widgets/controls.h"
 #include "rules/hand_evaluation.h"
 
 #include <QMainWindow>

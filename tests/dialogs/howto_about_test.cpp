@@ -1,7 +1,7 @@
 // How To Play and About: page turning, modal showing and the exact layout.
 #include "dialogs/about.h"
 #include "dialogs/howto.h"
-#include "platform/controls.h"
+#include "platform/widgets/controls.h"
 #include "tests/support/modal.h"
 
 #include <QDir>

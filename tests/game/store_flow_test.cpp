@@ -5,7 +5,7 @@
 #include "dialogs/payofftable.h"
 #include "dialogs/scores.h"
 #include "game/table_state.h"
-#include "platform/error_box.h"
+#include "platform/widgets/error_box.h"
 #include "store/registry.h"
 #include "store/score_store.h"
 

@@ -1,7 +1,7 @@
 // The error box shows its message as plain text, and a long message whole
 // without laying it out as one wrapped paragraph.
-#include "platform/error_box.h"
-#include "platform/message_boxes.h"
+#include "platform/widgets/error_box.h"
+#include "platform/widgets/message_boxes.h"
 #include "tests/support/modal.h"
 #include "tests/support/qt_printers.h"
 

@@ -1,8 +1,8 @@
 // The dialog base: modal showing and its refusal, modal results of the OK-
 // and cancel-kind buttons, the error box around handlers.
-#include "platform/error_box.h"
 #include "platform/exceptions.h"
-#include "platform/forms.h"
+#include "platform/widgets/error_box.h"
+#include "platform/widgets/forms.h"
 #include "tests/support/modal.h"
 
 #include <QApplication>

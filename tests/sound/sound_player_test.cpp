@@ -1,5 +1,5 @@
-#include "platform/sound_player.h"
-#include "platform/wav_file.h"
+#include "platform/sound/sound_player.h"
+#include "platform/sound/wav_file.h"
 #include "tests/sound/wav_builder.h"
 
 #include <QCoreApplication>

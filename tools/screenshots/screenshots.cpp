@@ -15,8 +15,8 @@
 #include "dialogs/scores.h"
 #include "game/main_form.h"
 #include "game/program.h"
-#include "platform/look.h"
 #include "platform/random.h"
+#include "platform/widgets/look.h"
 #include "store/registry.h"
 #include "store/score_store.h"
 

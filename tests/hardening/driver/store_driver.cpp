@@ -18,7 +18,7 @@
 #include "game/main_form.h"
 #include "game/program.h"
 #include "game/table_state.h"
-#include "platform/look.h"
+#include "platform/widgets/look.h"
 #include "tests/hardening/faulty_vfs.h"
 #include "tests/support/fake_sound.h"
 #include "tests/support/modal.h"

@@ -1,6 +1,6 @@
-#include "platform/accessible_controls.h"
+#include "platform/accessibility/accessible_controls.h"
 
-#include "platform/controls.h"
+#include "platform/widgets/controls.h"
 
 #include <QFontMetrics>
 #include <QStackedWidget>

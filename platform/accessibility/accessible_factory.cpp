@@ -1,7 +1,7 @@
-#include "platform/accessible_factory.h"
+#include "platform/accessibility/accessible_factory.h"
 
-#include "platform/accessible_controls.h"
-#include "platform/controls.h"
+#include "platform/accessibility/accessible_controls.h"
+#include "platform/widgets/controls.h"
 
 #include <QAccessible>
 #include <QStackedWidget>

@@ -1,6 +1,6 @@
-#include "platform/sound.h"
+#include "platform/sound/sound.h"
 
-#include "platform/sound_module.h"
+#include "platform/sound/sound_module.h"
 
 #include <QCoreApplication>
 #include <QDir>

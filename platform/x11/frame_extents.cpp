@@ -1,4 +1,4 @@
-#include "platform/frame_extents.h"
+#include "platform/x11/frame_extents.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>

@@ -1,7 +1,7 @@
-#include "platform/sound_playback.h"
+#include "platform/sound/sound_playback.h"
 
-#include "platform/wav_convert.h"
-#include "platform/wav_file.h"
+#include "platform/sound/wav_convert.h"
+#include "platform/sound/wav_file.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>

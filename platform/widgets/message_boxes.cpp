@@ -1,6 +1,6 @@
-#include "platform/message_boxes.h"
+#include "platform/widgets/message_boxes.h"
 
-#include "platform/forms.h"
+#include "platform/widgets/forms.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -1,4 +1,4 @@
-#include "platform/menu_mode.h"
+#include "platform/widgets/menu_mode.h"
 
 #include <QApplication>
 #include <QEvent>

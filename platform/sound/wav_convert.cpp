@@ -1,6 +1,6 @@
-#include "platform/wav_convert.h"
+#include "platform/sound/wav_convert.h"
 
-#include "platform/wav_file.h"
+#include "platform/sound/wav_file.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "platform/centring.h"
+#include "platform/x11/centring.h"
 
-#include "platform/frame_extents.h"
+#include "platform/x11/frame_extents.h"
 
 #include <QEvent>
 #include <QGuiApplication>

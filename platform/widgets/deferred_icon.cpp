@@ -1,4 +1,4 @@
-#include "platform/deferred_icon.h"
+#include "platform/widgets/deferred_icon.h"
 
 #include <QApplication>
 #include <QIconEngine>

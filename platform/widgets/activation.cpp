@@ -1,7 +1,7 @@
-#include "platform/activation.h"
+#include "platform/widgets/activation.h"
 
-#include "platform/error_box.h"
-#include "platform/forms.h"
+#include "platform/widgets/error_box.h"
+#include "platform/widgets/forms.h"
 
 #include <QApplication>
 #include <QEvent>

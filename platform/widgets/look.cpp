@@ -1,8 +1,8 @@
-#include "platform/look.h"
+#include "platform/widgets/look.h"
 
-#include "platform/accessible_factory.h"
-#include "platform/deferred_icon.h"
-#include "platform/fonts.h"
+#include "platform/accessibility/accessible_factory.h"
+#include "platform/widgets/deferred_icon.h"
+#include "platform/widgets/fonts.h"
 
 #include <QApplication>
 #include <QProxyStyle>

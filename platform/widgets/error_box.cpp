@@ -1,6 +1,6 @@
-#include "platform/error_box.h"
+#include "platform/widgets/error_box.h"
 
-#include "platform/message_boxes.h"
+#include "platform/widgets/message_boxes.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

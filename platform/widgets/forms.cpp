@@ -1,9 +1,9 @@
-#include "platform/forms.h"
+#include "platform/widgets/forms.h"
 
-#include "platform/activation.h"
-#include "platform/centring.h"
-#include "platform/deferred_icon.h"
 #include "platform/exceptions.h"
+#include "platform/widgets/activation.h"
+#include "platform/widgets/deferred_icon.h"
+#include "platform/x11/centring.h"
 
 #include <QApplication>
 #include <QCloseEvent>
