@@ -107,15 +107,20 @@ TEST_P(AnswerTest, printsItsTextAndExitsWithoutADisplay)
 
 INSTANTIATE_TEST_SUITE_P(
     Start, AnswerTest,
-    ::testing::Values(
-        AnswerCase{"help", {QStringLiteral("--help")}, "Usage: pelloway [--help | --version]",
-                   "$XDG_CONFIG_HOME/pelloway/registry.db"},
-        AnswerCase{"version", {QStringLiteral("--version")}, "pelloway " PELLOWAY_VERSION, nullptr},
-        // The first of the two counts; ignored arguments before it change nothing.
-        AnswerCase{"versionFirst", {QStringLiteral("--version"), QStringLiteral("--help")}, "pelloway " PELLOWAY_VERSION,
-                   nullptr},
-        AnswerCase{"afterIgnored", {QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("--help")},
-                   "Usage: pelloway [--help | --version]", "pelloway-registry"}),
+    ::testing::Values(AnswerCase{"help",
+                                 {QStringLiteral("--help")},
+                                 "Usage: pelloway [--help | --version]",
+                                 "$XDG_CONFIG_HOME/pelloway/registry.db"},
+                      AnswerCase{"version", {QStringLiteral("--version")}, "pelloway " PELLOWAY_VERSION, nullptr},
+                      // The first of the two counts; ignored arguments before it change nothing.
+                      AnswerCase{"versionFirst",
+                                 {QStringLiteral("--version"), QStringLiteral("--help")},
+                                 "pelloway " PELLOWAY_VERSION,
+                                 nullptr},
+                      AnswerCase{"afterIgnored",
+                                 {QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("--help")},
+                                 "Usage: pelloway [--help | --version]",
+                                 "pelloway-registry"}),
     [](const ::testing::TestParamInfo<AnswerCase>& param) { return std::string(param.param.name); });
 
 // Toolkit options and every other argument change nothing: the game comes up
