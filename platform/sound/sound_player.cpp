@@ -45,7 +45,12 @@ QStringList WavSoundPlayer::SearchDirs() const
 {
     if (fixedDirs_) return searchDirs_;
     QStringList dirs{QDir::currentPath()};
-    if (QCoreApplication::instance()) dirs << QCoreApplication::applicationDirPath();
+    if (QCoreApplication::instance()) {
+        // Beside the program in the build tree; installed, in the sound
+        // folder that the build names by its path from the program's folder.
+        const QDir program(QCoreApplication::applicationDirPath());
+        dirs << program.path() << QDir::cleanPath(program.filePath(QStringLiteral(PELLOWAY_SOUND_FOLDER)));
+    }
     return dirs;
 }
 

@@ -23,7 +23,8 @@ public:
     static constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
     static constexpr double kMaxSeconds = 300;
 
-    // Looks sounds up in the current directory, then beside the executable.
+    // Looks sounds up in the current directory, then beside the executable,
+    // then in the folder where they are installed.
     WavSoundPlayer();
     // Looks sounds up in these directories, in this order.
     explicit WavSoundPlayer(QStringList searchDirs);
