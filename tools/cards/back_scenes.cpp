@@ -67,12 +67,15 @@ void DrawHand(Canvas& c)
         ".....0fffffffffffff0........", ".....0ffffffffffff70........", ".....0ffffffffffff70........",
     });
     c.Blit(fist, 22, 51);
-    // The cuff in aqua, so it stands apart from the white hand above it and
-    // the yellow around it, with a teal seam and navy buttons.
-    Shape().Poly({{22, 73}, {46, 73}, {45, 81}, {23, 81}}).Paint(c, kAqua);
-    c.Line(24, 78, 44, 78, kTeal);
+    // The white cuff: its black outline parts it from the white hand, and
+    // light grey shading, under the wrist and along the far end and the
+    // lower edge, rounds it into a band of cloth.
+    Shape().Poly({{22, 73}, {46, 73}, {45, 82}, {23, 82}}).PaintWith(c, [](int x, int y) {
+        return (y == 74 && x >= 27 && x <= 41) || y == 81 || x >= 44 ? kSilver : kWhite;
+    });
+    c.Line(25, 81, 43, 81, kGrey);
     for (const int x : {28, 40})
-        c.FillRect(x, 75, 2, 2, kNavy);
+        c.FillRect(x, 77, 2, 2, kGrey);
 }
 
 void DrawBeach(Canvas& c)
