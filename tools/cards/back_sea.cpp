@@ -3,34 +3,36 @@
 
 namespace art::backs {
 
-void Clownfish(Canvas& c, int x, int y, bool facingRight)
+void Clownfish(Canvas& c, int x, int y, bool facingRight, int scale)
 {
-    constexpr int kW = 27, kH = 16;
+    // Measures of the 16ths-sized fish, scaled and rounded.
+    const auto m = [scale](int v) { return (v * scale + 8) / 16; };
+    const int kW = m(27), kH = m(16);
     Canvas f(kW, kH, kClear);
     // Fins behind the body: the dorsal fin, the belly fin and the tail.
-    Shape(kW, kH).Ellipse(8, 0, 18, 6).Ellipse(10, 11, 15, 15).Paint(f, kRed);
-    Shape(kW, kH).Ellipse(0, 2, 7, 8).Ellipse(0, 7, 7, 13).Paint(f, kRed);
-    for (int j = 2; j <= 13; ++j)
+    Shape(kW, kH).Ellipse(m(8), 0, m(18), m(6)).Ellipse(m(10), m(11), m(15), m(15)).Paint(f, kRed);
+    Shape(kW, kH).Ellipse(0, m(2), m(7), m(8)).Ellipse(0, m(7), m(7), m(13)).Paint(f, kRed);
+    for (int j = m(2); j <= m(13); ++j)
         f.Set(0, j, kBlack);
     // The body with three white bands, each bowed towards the head and
     // edged in black.
-    auto band = [](int px, int py, int at) {
-        const int dy = py - 7;
-        const int left = at - dy * dy / 14;
-        return px - left;
+    const int mid = m(7), band = m(2) + 2;
+    auto across = [&](int px, int py, int at) {
+        const int dy = py - mid;
+        return px - (m(at) - dy * dy * 16 / (14 * scale));
     };
-    Shape(kW, kH).Ellipse(5, 2, 25, 13).PaintWith(f, [&](int px, int py) {
+    Shape(kW, kH).Ellipse(m(5), m(2), m(25), m(13)).PaintWith(f, [&](int px, int py) {
         for (const int at : {17, 11, 5}) {
-            const int d = band(px, py, at);
-            if (d == 0 || d == 3) return kBlack;
-            if (d == 1 || d == 2) return kWhite;
+            const int d = across(px, py, at);
+            if (d == 0 || d == band - 1) return kBlack;
+            if (d > 0 && d < band - 1) return kWhite;
         }
         return kRed;
     });
     // The eye and the mouth.
-    f.FillRect(21, 5, 2, 2, kBlack);
-    f.Set(21, 5, kWhite);
-    f.Set(25, 9, kBlack);
+    f.FillRect(m(21), m(5), m(2), m(2), kBlack);
+    f.Set(m(21), m(5), kWhite);
+    f.Set(m(25), m(9), kBlack);
     c.Blit(f.Crop(0, 0, kW, kH), x, y, facingRight ? Turn::kNone : Turn::kMirror);
 }
 
@@ -133,11 +135,22 @@ void DrawBlueFish(Canvas& c)
 void DrawCyanFish(Canvas& c)
 {
     c.Fill(kAqua);
-    Clownfish(c, 6, 8, true);
-    Clownfish(c, 42, 28, false);
-    Clownfish(c, 8, 50, true);
-    Clownfish(c, 40, 72, false);
-    for (const Point p : {Point{34, 8}, Point{38, 3}, Point{30, 46}, Point{60, 60}, Point{16, 74}})
+    // Ripples of light in the water: short teal arcs, row on row.
+    for (int y = 5; y < kCardHeight; y += 9)
+        for (int x = (y / 9 % 2) * 9 + 2; x < kCardWidth; x += 18) {
+            c.Line(x, y + 1, x + 1, y, kTeal);
+            c.Line(x + 2, y, x + 4, y, kTeal);
+            c.Line(x + 5, y, x + 6, y + 1, kTeal);
+        }
+    // Four large fish swimming to and fro down the card, each crossing the
+    // middle, so they fill it from edge to edge.
+    constexpr int kScale = 22;
+    Clownfish(c, 3, 5, true, kScale);
+    Clownfish(c, 31, 27, false, kScale);
+    Clownfish(c, 4, 49, true, kScale);
+    Clownfish(c, 30, 71, false, kScale);
+    for (const Point p : {Point{48, 12}, Point{54, 5}, Point{59, 15}, Point{12, 33}, Point{18, 40}, Point{52, 56},
+                          Point{58, 48}, Point{10, 76}, Point{17, 84}})
         Bubble(c, p);
 }
 
