@@ -71,9 +71,8 @@ void DrawHand(Canvas& c)
     // light grey shading, under the wrist and along the far end and the
     // lower edge, rounds it into a band of cloth.
     Shape().Poly({{22, 73}, {46, 73}, {45, 82}, {23, 82}}).PaintWith(c, [](int x, int y) {
-        return (y == 74 && x >= 27 && x <= 41) || y == 81 || x >= 44 ? kSilver : kWhite;
+        return (y == 74 && x >= 27 && x <= 41) || y == 80 || x >= 44 ? kSilver : kWhite;
     });
-    c.Line(25, 81, 43, 81, kGrey);
     for (const int x : {28, 40})
         c.FillRect(x, 77, 2, 2, kGrey);
 }

@@ -21,7 +21,9 @@ PipCorner Jack(Canvas& c)
     Shape().Ellipse(hx - 10, 10, hx + 9, 22).Cut(0, 18, kCardWidth, 6).PaintWith(c, [](int x, int y) {
         return x == hx - 4 && y < 16 ? kGrey : kBlack;
     });
-    Shape().Poly({{hx + 4, 15}, {hx + 9, 10}, {hx + 13, 10}, {hx + 7, 16}}).Paint(c, kWhite);
+    Shape().Poly({{hx + 3, 16}, {hx + 9, 10}, {hx + 14, 10}, {hx + 7, 17}}).PaintWith(c, [](int x, int y) {
+        return (x + y) % 3 ? kWhite : kSilver;
+    });
     // The torch in his right hand: a staff with a flame on top.
     Shape().Rect(18, 21, 3, kWaist + 2 - 21).Paint(c, kMaroon);
     Shape().Rect(16, 19, 7, 3).Paint(c, kGrey);
