@@ -22,7 +22,7 @@ PipCorner Jack(Canvas& c)
     Face(c, hx, Look::kYoung, kMaroon, Glance::kRight);
     // A green hunting hat with a turned-up brim and a red feather.
     Shape().Ellipse(hx - 8, 10, hx + 8, 21).Cut(0, 18, kCardWidth, 6).Paint(c, kGreen);
-    Shape().Poly({{hx - 11, 16}, {hx + 11, 16}, {hx + 9, 19}, {hx - 9, 19}}).Paint(c, kLime);
+    Shape().Poly({{hx - 10, 16}, {hx + 11, 16}, {hx + 9, 19}, {hx - 8, 19}}).Paint(c, kLime);
     Shape().Poly({{hx + 5, 14}, {hx + 13, 10}, {hx + 15, 11}, {hx + 8, 16}}).Paint(c, kRed, kMaroon);
     // The longbow in his left hand: a stave bowed out to the right, its
     // string straight behind his fist.

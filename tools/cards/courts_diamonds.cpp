@@ -10,7 +10,7 @@ namespace {
 
 PipCorner Jack(Canvas& c)
 {
-    constexpr int hx = 37;
+    constexpr int hx = 36;
     Shape().Ellipse(hx - 10, 14, hx + 10, 33).Paint(c, kYellow);
     // A purple doublet buttoned in gold, the sleeves slashed to show white,
     // and a white ruff.
@@ -22,25 +22,26 @@ PipCorner Jack(Canvas& c)
     // A steel morion: a combed dome over a brim that turns up at both ends.
     Shape()
         .Ellipse(hx - 8, 11, hx + 8, 24)
-        .Ellipse(hx - 3, 9, hx + 3, 15)
+        .Ellipse(hx - 3, 10, hx + 3, 15)
         .Cut(0, 19, kCardWidth, 6)
-        .PaintWith(c, [](int x, int y) { return x < hx - 2 && y > 12 ? kWhite
-                                                : x > hx + 3         ? kGrey
-                                                                     : kSilver; });
+        .PaintWith(c, [](int x, int y) {
+            if (x < hx - 2 && y > 12) return kWhite;
+            return x > hx + 3 ? kGrey : kSilver;
+        });
     Shape()
-        .Poly({{hx - 13, 14},
+        .Poly({{hx - 12, 14},
                {hx - 8, 18},
                {hx + 8, 18},
-               {hx + 13, 14},
-               {hx + 12, 18},
+               {hx + 11, 14},
+               {hx + 11, 18},
                {hx + 8, 21},
                {hx - 8, 21},
-               {hx - 12, 18}})
+               {hx - 11, 18}})
         .Paint(c, kSilver);
     // The halberd in his right hand: a wooden shaft, an axe blade facing
     // out, a hook behind and a spike on top.
     Shape().Rect(19, 14, 3, kWaist + 2 - 14).Paint(c, kMaroon);
-    Shape().Poly({{19, 14}, {20, 9}, {21, 9}, {22, 14}}).Rect(19, 14, 3, 4).Paint(c, kSilver);
+    Shape().Poly({{19, 14}, {20, 10}, {21, 10}, {22, 14}}).Rect(19, 14, 3, 4).Paint(c, kSilver);
     Shape().Poly({{19, 14}, {16, 12}, {14, 13}, {15, 17}, {14, 21}, {16, 22}, {19, 19}}).Paint(c, kSilver);
     c.Line(15, 14, 15, 20, kWhite);
     Shape().Poly({{22, 15}, {26, 16}, {22, 18}}).Paint(c, kSilver);

@@ -21,7 +21,7 @@ PipCorner Jack(Canvas& c)
     Shape().Ellipse(hx - 10, 10, hx + 9, 22).Cut(0, 18, kCardWidth, 6).PaintWith(c, [](int x, int y) {
         return x == hx - 4 && y < 16 ? kGrey : kBlack;
     });
-    Shape().Poly({{hx + 3, 16}, {hx + 9, 10}, {hx + 14, 10}, {hx + 7, 17}}).PaintWith(c, [](int x, int y) {
+    Shape().Poly({{hx + 3, 16}, {hx + 8, 10}, {hx + 11, 10}, {hx + 7, 17}}).PaintWith(c, [](int x, int y) {
         return (x + y) % 3 ? kWhite : kSilver;
     });
     // The torch in his right hand: a staff with a flame on top.
@@ -79,7 +79,7 @@ PipCorner King(Canvas& c)
 {
     constexpr int hx = 36;
     // The sword held up behind his head, its hilt in his right hand.
-    Shape().Stroke(21, 38, 53, 13, 4).Poly({{52, 11}, {57, 9}, {55, 15}}).Paint(c, kSilver);
+    Shape().Stroke(21, 38, 53, 13, 4).Poly({{52, 11}, {57, 10}, {55, 15}}).Paint(c, kSilver);
     c.Line(23, 36, 53, 12, kWhite);
     Shape().Stroke(16, 33, 24, 43, 3).Paint(c, kYellow);
     // White hair curling to the shoulders.
