@@ -7,13 +7,13 @@ namespace art::backs {
 
 void Clownfish(Canvas& c, int x, int y, bool facingRight, int scale)
 {
-    // Measures of the 16ths-sized fish, scaled and rounded.
+    // The measures below are those at scale 16, scaled and rounded.
     const auto m = [scale](int v) { return (v * scale + 8) / 16; };
-    const int kW = m(27), kH = m(16);
-    Canvas f(kW, kH, kClear);
+    const int w = m(27), h = m(16);
+    Canvas f(w, h, kClear);
     // Fins behind the body: the dorsal fin, the belly fin and the tail.
-    Shape(kW, kH).Ellipse(m(8), 0, m(18), m(6)).Ellipse(m(10), m(11), m(15), m(15)).Paint(f, kRed);
-    Shape(kW, kH).Ellipse(0, m(2), m(7), m(8)).Ellipse(0, m(7), m(7), m(13)).Paint(f, kRed);
+    Shape(w, h).Ellipse(m(8), 0, m(18), m(6)).Ellipse(m(10), m(11), m(15), m(15)).Paint(f, kRed);
+    Shape(w, h).Ellipse(0, m(2), m(7), m(8)).Ellipse(0, m(7), m(7), m(13)).Paint(f, kRed);
     for (int j = m(2); j <= m(13); ++j)
         f.Set(0, j, kBlack);
     // The body with three white bands, each bowed towards the head and
@@ -23,7 +23,7 @@ void Clownfish(Canvas& c, int x, int y, bool facingRight, int scale)
         const int dy = py - mid;
         return px - (m(at) - dy * dy * 16 / (14 * scale));
     };
-    Shape(kW, kH).Ellipse(m(5), m(2), m(25), m(13)).PaintWith(f, [&](int px, int py) {
+    Shape(w, h).Ellipse(m(5), m(2), m(25), m(13)).PaintWith(f, [&](int px, int py) {
         for (const int at : {17, 11, 5}) {
             const int d = across(px, py, at);
             if (d == 0 || d == band - 1) return kBlack;
@@ -35,7 +35,7 @@ void Clownfish(Canvas& c, int x, int y, bool facingRight, int scale)
     f.FillRect(m(21), m(5), m(2), m(2), kBlack);
     f.Set(m(21), m(5), kWhite);
     f.Set(m(25), m(9), kBlack);
-    c.Blit(f.Crop(0, 0, kW, kH), x, y, facingRight ? Turn::kNone : Turn::kMirror);
+    c.Blit(f.Crop(0, 0, w, h), x, y, facingRight ? Turn::kNone : Turn::kMirror);
 }
 
 namespace {
