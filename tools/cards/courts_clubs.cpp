@@ -48,8 +48,8 @@ PipCorner Queen(Canvas& c)
     // A thin gold circlet with a red stone, over the veil.
     Shape().Rect(hx - 7, 15, 15, 3).Paint(c, kYellow);
     c.Set(hx, 16, kRed);
-    // A posy held to her breast in both hands: a red, a white and a yellow
-    // flower over green leaves.
+    // A posy held to her breast in both hands: two red flowers and a white
+    // one, each with a gold heart, over green leaves.
     Shape().Ellipse(hx - 7, 35, hx + 7, 43).Paint(c, kLime, kGreen);
     for (const auto& [x, y, petals] :
          {std::tuple{hx - 6, 34, kRed}, std::tuple{hx + 1, 34, kWhite}, std::tuple{hx - 3, 38, kRed}})
@@ -66,7 +66,7 @@ PipCorner King(Canvas& c)
     constexpr int hx = 34;
     // Auburn hair to the nape.
     Shape().Ellipse(hx - 10, 16, hx + 10, 33).Paint(c, kMaroon);
-    // A green robe with a gold-edged front and a gold chain of office.
+    // A green robe with a broad gold band down the front.
     Bust(
         c, 37, [](int x, int) { return x >= kCx - 3 && x <= kCx + 3 ? kYellow : kGreen; },
         [](int x, int) { return x % 4 == 0 ? kOlive : kGreen; });

@@ -57,7 +57,7 @@ PipCorner Queen(Canvas& c)
     Shape().Ellipse(hx - 15, 21, hx + 15, 53).Cut(0, 40, kCardWidth, 20).PaintWith(c, [](int x, int y) {
         return (std::abs(x - hx) * 6 / (46 - y)) % 2 ? kSilver : kWhite;
     });
-    // A purple gown with a gold bodice and a string of pearls.
+    // A purple gown with a gold bodice.
     Bust(
         c, 38, [](int, int) { return kPurple; }, [](int x, int) { return x % 4 == 0 ? kNavy : kPurple; });
     Shape().Poly({{hx - 7, 38}, {hx + 7, 38}, {hx + 1, kWaist + 1}, {hx - 1, kWaist + 1}}).Paint(c, kYellow);
@@ -66,8 +66,6 @@ PipCorner Queen(Canvas& c)
     c.EllipseOutline(hx - 9, 13, hx + 9, 31, kYellow);
     Shape().Ellipse(hx - 7, 15, hx + 7, 29).Paint(c, kMaroon);
     Face(c, hx, Look::kLady, kMaroon, Glance::kRight);
-    for (int x = hx - 5; x <= hx + 5; x += 2)
-        c.Set(x, 35 + std::abs(x - hx) / 3 - 1, kWhite);
     // An open fan in her left hand, red with white ribs.
     Shape().Ellipse(42, 25, 58, 41).Cut(0, 34, kCardWidth, 10).PaintWith(c, [](int x, int y) {
         return (std::abs(x - 50) * 4 / (35 - y + 1)) % 2 ? kWhite : kRed;

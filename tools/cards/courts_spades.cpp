@@ -89,7 +89,7 @@ PipCorner King(Canvas& c)
         Shape().Poly({{x - 2, 18}, {x - 2, 14}, {x, 10}, {x + 1, 10}, {x + 3, 14}, {x + 3, 18}}).Paint(c, kYellow);
     c.Set(hx, 18, kBlue);
     // The harp in his left hand: a gold frame of neck, pillar and sounding
-    // board, strung in white.
+    // board, strung in grey.
     for (int x = 48; x <= 54; x += 2)
         c.Line(x, 16 - (x - 45) * 4 / 11, x, 16 + (x - 45) * 26 / 9, kGrey);
     Shape().Stroke(45, 16, 56, 12, 3).Stroke(56, 12, 55, 42, 3).Paint(c, kYellow);
