@@ -12,6 +12,8 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 
+#include <functional>
+
 namespace platform {
 
 namespace {
@@ -26,13 +28,43 @@ void FillOutline(QPainter* painter, const QRect& rect, const QColor& colour)
     painter->fillRect(rect.right(), rect.top(), 1, rect.height(), colour);
 }
 
+// Runs `draw`, which paints within `rect`, as at a scale of 1 and shows the
+// result with each pixel a block of the painter's device: on a scaled screen
+// a bevel's lines then lie on whole pixels of the layout, as on a plain one,
+// only larger. (The base style draws them as lines centred on the pixel
+// grid, which a scaled painter puts half a pixel off.) For drawings without
+// text only: text is drawn at the device's own resolution.
+// The scale at which `painter` draws: the screen's, or that of the picture
+// a widget is rendered into.
+qreal PainterScale(const QPainter* painter)
+{
+    return painter->deviceTransform().m11();
+}
+
+void DrawAtScaleOne(QPainter* painter, const QRect& rect, const std::function<void(QPainter*)>& draw)
+{
+    if (PainterScale(painter) <= 1.0 || rect.isEmpty()) {
+        draw(painter);
+        return;
+    }
+    painter->save();
+    painter->translate(rect.topLeft());
+    PaintAsPixelArt(*painter, rect.size(), [&](QPainter& art) {
+        art.translate(-rect.topLeft());
+        draw(&art);
+    });
+    painter->restore();
+}
+
 // The "Windows" style in the classic colours, with:
 // - the standard OK and cancel glyphs as pixel art;
 // - a default button's dark frame around the button's whole size, and its
 //   pressed face inside it (the base style draws both a pixel short);
-// - the menu bar's bottom line and the focus frame's dots in whole pixels,
-//   so that a scaled screen shows them as blocks (the base style draws the
-//   line across a pixel boundary, and the dots a device pixel each);
+// - a highlighted menu item's navy across the item's whole width;
+// - on a scaled screen, every drawing without text (bevels, frames, focus
+//   dots, check marks, arrows, separators) and a menu title's frame drawn
+//   pixel for pixel (DrawAtScaleOne), and the menu bar's bottom line on a
+//   whole pixel;
 // - the icon of the menu bar's overflow button made when first drawn. A
 //   menu bar asks for that icon when it is made, and Qt reads a style's
 //   pictures by name with a reader that first loads every image format
@@ -62,6 +94,13 @@ public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override
     {
+        DrawAtScaleOne(painter, option->rect,
+                       [&](QPainter* p) { DrawPrimitiveAtScaleOne(element, option, p, widget); });
+    }
+
+    void DrawPrimitiveAtScaleOne(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                 const QWidget* widget) const
+    {
         switch (element) {
         case PE_FrameDefaultButton:
             FillOutline(painter, option->rect, option->palette.color(QPalette::Shadow));
@@ -76,12 +115,6 @@ public:
                 return;
             }
             break;
-        case PE_FrameFocusRect:
-            painter->save();
-            painter->setRenderHint(QPainter::NonCosmeticBrushPatterns, true);
-            QProxyStyle::drawPrimitive(element, option, painter, widget);
-            painter->restore();
-            return;
         default:
             break;
         }
@@ -99,7 +132,44 @@ public:
             painter->fillRect(rect.left(), rect.bottom(), rect.width(), 1, option->palette.color(QPalette::Dark));
             return;
         }
+        if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+            if (element == CE_MenuItem && item->menuItemType == QStyleOptionMenuItem::Separator) {
+                DrawAtScaleOne(painter, option->rect,
+                               [&](QPainter* p) { QProxyStyle::drawControl(element, option, p, widget); });
+                return;
+            }
+            if (element == CE_MenuItem && (option->state & State_Selected)) {
+                // The base style fills all but the item's last column; the
+                // highlight runs the item's whole width, between equal
+                // margins.
+                painter->fillRect(option->rect, option->palette.brush(QPalette::Highlight));
+            }
+            if (element == CE_MenuBarItem && PainterScale(painter) > 1.0) {
+                DrawMenuBarItem(*item, painter, widget);
+                return;
+            }
+        }
         QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+private:
+    // A menu title on a scaled screen: its face and frame as at a scale of
+    // 1, then its text, where the base style puts it (moved with the face
+    // when pressed), at the device's resolution.
+    void DrawMenuBarItem(const QStyleOptionMenuItem& item, QPainter* painter, const QWidget* widget) const
+    {
+        QStyleOptionMenuItem face = item;
+        face.text.clear();
+        DrawAtScaleOne(painter, item.rect,
+                       [&](QPainter* p) { QProxyStyle::drawControl(CE_MenuBarItem, &face, p, widget); });
+        QRect textRect = item.rect;
+        if ((item.state & State_Selected) && (item.state & State_Sunken))
+            textRect.translate(pixelMetric(PM_ButtonShiftHorizontal, &item, widget),
+                               pixelMetric(PM_ButtonShiftVertical, &item, widget));
+        int alignment = Qt::AlignCenter | Qt::TextShowMnemonic | Qt::TextDontClip | Qt::TextSingleLine;
+        if (!styleHint(SH_UnderlineShortcut, &item, widget)) alignment |= Qt::TextHideMnemonic;
+        drawItemText(painter, textRect, alignment, item.palette, item.state & State_Enabled, item.text,
+                     QPalette::ButtonText);
     }
 };
 
