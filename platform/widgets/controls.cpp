@@ -1,5 +1,7 @@
 #include "platform/widgets/controls.h"
 
+#include "platform/widgets/pixel_glyphs.h"
+
 #include <QAccessible>
 #include <QEvent>
 #include <QMouseEvent>
@@ -46,25 +48,29 @@ void TShape::SetPenColor(const QColor& color)
 void TShape::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    // A circle as large as the box allows, centred in it, with the pen
-    // inside the box.
-    int x = penWidth_ / 2;
-    int y = x;
-    int w = width() - penWidth_ + 1;
-    int h = height() - penWidth_ + 1;
-    if (penWidth_ == 0) {
-        --w;
-        --h;
-    }
-    const int side = std::min(w, h);
-    x += (w - side) / 2;
-    y += (h - side) / 2;
-    const QRect circle(x, y, side - 1, side - 1);
-    QPen pen(penColor_, penWidth_);
-    painter.setPen(penWidth_ > 0 ? pen : QPen(Qt::NoPen));
-    painter.setBrush(QBrush(brushColor_, brushStyle_ == BrushStyle::Solid ? Qt::SolidPattern : Qt::DiagCrossPattern));
-    painter.drawEllipse(circle);
+    // Drawn as at a scale of 1 and shown pixel for pixel, so that a scaled
+    // screen shows the same circle and hatching, only larger.
+    PaintAsPixelArt(painter, size(), [this](QPainter& art) {
+        art.setRenderHint(QPainter::Antialiasing, false);
+        // A circle as large as the box allows, centred in it, with the pen
+        // inside the box.
+        int x = penWidth_ / 2;
+        int y = x;
+        int w = width() - penWidth_ + 1;
+        int h = height() - penWidth_ + 1;
+        if (penWidth_ == 0) {
+            --w;
+            --h;
+        }
+        const int side = std::min(w, h);
+        x += (w - side) / 2;
+        y += (h - side) / 2;
+        const QRect circle(x, y, side - 1, side - 1);
+        QPen pen(penColor_, penWidth_);
+        art.setPen(penWidth_ > 0 ? pen : QPen(Qt::NoPen));
+        art.setBrush(QBrush(brushColor_, brushStyle_ == BrushStyle::Solid ? Qt::SolidPattern : Qt::DiagCrossPattern));
+        art.drawEllipse(circle);
+    });
 }
 
 void TShape::mousePressEvent(QMouseEvent* event)
@@ -140,6 +146,16 @@ namespace {
 // The arrow glyph's transparent colour.
 const QColor kGlyphOlive(127, 127, 0);
 
+// The glyph with its transparent colour made transparent.
+QImage WithoutOlive(const QImage& glyph)
+{
+    QImage transparent = glyph.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < transparent.height(); ++y)
+        for (int x = 0; x < transparent.width(); ++x)
+            if (transparent.pixelColor(x, y) == kGlyphOlive) transparent.setPixelColor(x, y, Qt::transparent);
+    return transparent;
+}
+
 } // namespace
 
 QImage TSpinButton::ArrowGlyph(bool pointsUp)
@@ -159,36 +175,16 @@ QImage TSpinButton::ArrowGlyph(bool pointsUp)
 
 QImage TSpinButton::DisabledGlyph(const QImage& glyph)
 {
-    // Embossed: the glyph's drawn pixels in white one pixel down and to the
-    // right, and over them the same pixels in grey.
-    QImage disabled(glyph.size(), QImage::Format_ARGB32);
-    disabled.fill(Qt::transparent);
-    for (const auto& [colour, offset] : {std::pair{QColor(Qt::white), 1}, std::pair{QColor(128, 128, 128), 0}})
-        for (int y = 0; y < glyph.height(); ++y)
-            for (int x = 0; x < glyph.width(); ++x)
-                if (glyph.pixelColor(x, y) != kGlyphOlive && disabled.rect().contains(x + offset, y + offset))
-                    disabled.setPixelColor(x + offset, y + offset, colour);
-    return disabled;
+    return EmbossedGlyph(WithoutOlive(glyph));
 }
 
 namespace {
-
-QIcon GlyphIcon(const QImage& glyph)
-{
-    QImage transparent = glyph.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < transparent.height(); ++y)
-        for (int x = 0; x < transparent.width(); ++x)
-            if (transparent.pixelColor(x, y) == kGlyphOlive) transparent.setPixelColor(x, y, Qt::transparent);
-    QIcon icon(QPixmap::fromImage(transparent));
-    icon.addPixmap(QPixmap::fromImage(TSpinButton::DisabledGlyph(glyph)), QIcon::Disabled);
-    return icon;
-}
 
 QToolButton* MakeArrow(QWidget* parent, bool up)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(up ? QStringLiteral("UpButton") : QStringLiteral("DownButton"));
-    button->setIcon(GlyphIcon(TSpinButton::ArrowGlyph(up)));
+    button->setIcon(PixelGlyphIcon(WithoutOlive(TSpinButton::ArrowGlyph(up))));
     button->setIconSize(QSize(9, 6));
     button->setFocusPolicy(Qt::NoFocus);
     button->setAutoRepeat(true);

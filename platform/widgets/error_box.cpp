@@ -4,12 +4,14 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -103,6 +105,31 @@ QString BreakLongLines(const QString& text, int lineLength)
     return broken;
 }
 
+QString BreakLongWords(const QString& text, const QFontMetrics& metrics, int width)
+{
+    QString broken;
+    broken.reserve(text.size() + text.size() / 16);
+    int word = 0; // the width of the word so far on its line
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    for (qsizetype end = characters.toNextBoundary(); end != -1; end = characters.toNextBoundary()) {
+        const QString character = text.mid(start, end - start);
+        start = end;
+        if (character.front().isSpace()) {
+            word = 0;
+        } else {
+            const int advance = metrics.horizontalAdvance(character);
+            if (word > 0 && word + advance > width) {
+                broken += u'\n';
+                word = 0;
+            }
+            word += advance;
+        }
+        broken += character;
+    }
+    return broken;
+}
+
 void ShowErrorBox(const QString& message)
 {
     QString text = message;
@@ -118,7 +145,9 @@ void ShowErrorBox(const QString& message)
     QMessageBox box(QMessageBox::Critical, ApplicationTitle(), QString(), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setObjectName(QStringLiteral("ErrorBox"));
-    SetPlainText(box, text);
+    // The box's label breaks lines only between words, and a word wider
+    // than the screen would make the box as wide and be cut off.
+    SetPlainText(box, BreakLongWords(text, QFontMetrics(box.font()), kErrorBoxWordWidth));
     box.exec();
 }
 

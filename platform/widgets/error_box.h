@@ -9,6 +9,7 @@
 #include <functional>
 #include <utility>
 
+class QFontMetrics;
 class QWidget;
 
 namespace platform {
@@ -20,12 +21,20 @@ QString ApplicationTitle();
 // Shows the application error box: caption the title, the message with a
 // full stop added, an error icon and one OK button. Modal; returns when the
 // player has closed it.
-// The text is plain, never markup. A message longer than
-// kErrorBoxLongMessage characters is shown whole in a scrollable, selectable
-// view, in lines of at most kErrorBoxLineLength characters.
+// The text is plain, never markup. A word wider than kErrorBoxWordWidth
+// pixels is broken into lines no wider, so that no message makes the box
+// wider than that. A message longer than kErrorBoxLongMessage characters is
+// shown whole in a scrollable, selectable view, in lines of at most
+// kErrorBoxLineLength characters.
 void ShowErrorBox(const QString& message);
 constexpr int kErrorBoxLongMessage = 2000;
 constexpr int kErrorBoxLineLength = 80;
+constexpr int kErrorBoxWordWidth = 400;
+
+// Breaks every word (a run of characters without white space) of `text`
+// that `metrics` draws wider than `width` pixels into lines no wider, never
+// inside a character. It only inserts line breaks.
+QString BreakLongWords(const QString& text, const QFontMetrics& metrics, int width);
 
 // Breaks every line of `text` longer than `lineLength` characters after its
 // last blank within that length, or within a longer word. It only inserts

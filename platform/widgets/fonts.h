@@ -14,7 +14,8 @@ QString StandInFamily(const QString& family);
 // names the stand-in itself rather than leaving it to a substitution: for a
 // family that is not installed, Qt first searches every installed font for
 // the missing name and for its fallbacks, two searches that cost about a
-// twentieth of the table's start-up and draw nothing different.
+// twentieth of the table's start-up and draw nothing different. The text
+// is drawn without smoothing.
 QFont PixelFont(int pixels, bool bold = false, const QString& family = QStringLiteral("MS Sans Serif"));
 
 } // namespace platform

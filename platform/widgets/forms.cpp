@@ -48,6 +48,9 @@ void TForm::PrepareShowing(bool modal)
 {
     // Only while hidden: changing the kind makes the native window anew.
     if (isVisible()) return;
+    // The controls first, so that the first showing too finds the button to
+    // give the focus to.
+    BuildContents();
     if (windowFlags() != FormFlags(modal)) setWindowFlags(FormFlags(modal));
     // A click in an earlier showing (on "Clear", say) leaves neither the
     // focus nor the default there. The default button comes first in tab

@@ -4,6 +4,7 @@
 #include "platform/widgets/controls.h"
 #include "tests/support/modal.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFontMetrics>
 #include <QTabBar>
@@ -13,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 using platform::mrCancel;
 using platform::mrOk;
@@ -542,3 +545,41 @@ TEST(DialogPictures, RenderEveryPageAndAbout)
 }
 
 } // namespace
+
+// ---- Focus at every showing -------------------------------------------------
+
+// Each dialog, made afresh so that its controls are built by its first
+// showing: OK has the focus at that showing and at every later one, and Tab
+// keeps it there (OK is the only control that takes the focus from the
+// keyboard).
+TEST(DialogFocusTest, okHasTheFocusAtEveryShowingTheFirstIncluded)
+{
+    TFormHowTo howTo;
+    TformAbout about;
+    const std::pair<platform::TForm*, std::function<QWidget*()>> dialogs[] = {
+        {&howTo, [&] { return static_cast<QWidget*>(howTo.BitBtn1); }},
+        {&about, [&] { return static_cast<QWidget*>(about.btnOk); }},
+    };
+    for (const auto& [dialog, ok] : dialogs) {
+        SCOPED_TRACE(dialog->objectName().toStdString());
+        for (int showing = 1; showing <= 3; ++showing) {
+            SCOPED_TRACE(showing);
+            QWidget* focused = nullptr;
+            QWidget* focusedAfterTab = nullptr;
+            QWidget* button = nullptr;
+            testing_support::AnswerNextModal([&](QWidget* modal) {
+                button = ok();
+                // The control the window gives the focus to (the headless
+                // platform makes a dialog active at its first showing only).
+                focused = modal->focusWidget();
+                QTest::keyClick(focused ? focused : modal, Qt::Key_Tab);
+                focusedAfterTab = modal->focusWidget();
+                dialog->Hide();
+            });
+            dialog->ShowModal();
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(focused, button);
+            EXPECT_EQ(focusedAfterTab, button);
+        }
+    }
+}
