@@ -31,7 +31,8 @@ void HoldStartMessages(QtMsgType type, const QMessageLogContext& context, const 
     if (type == QtFatalMsg) {
         bool waylandPluginMissing = false;
         for (const HeldMessage& held : Held())
-            waylandPluginMissing |= held.text.contains(QLatin1String("Could not find the Qt platform plugin \"wayland"));
+            waylandPluginMissing |=
+                held.text.contains(QLatin1String("Could not find the Qt platform plugin \"wayland"));
         const QByteArray line =
             CannotOpenMessage(qgetenv("QT_QPA_PLATFORM"), ReadDisplayEnvironment(), waylandPluginMissing);
         std::fprintf(stderr, "%s\n", line.constData());

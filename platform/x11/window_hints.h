@@ -19,8 +19,7 @@ struct MotifHints {
 
 namespace mwm {
 inline constexpr std::uint32_t kHintsFunctions = 1, kHintsDecorations = 2;
-inline constexpr std::uint32_t kFuncResize = 2, kFuncMove = 4, kFuncMinimize = 8, kFuncMaximize = 16,
-                               kFuncClose = 32;
+inline constexpr std::uint32_t kFuncResize = 2, kFuncMove = 4, kFuncMinimize = 8, kFuncMaximize = 16, kFuncClose = 32;
 inline constexpr std::uint32_t kDecorBorder = 2, kDecorResizeH = 4, kDecorTitle = 8, kDecorMenu = 16,
                                kDecorMinimize = 32, kDecorMaximize = 64;
 } // namespace mwm

@@ -25,7 +25,7 @@ xcb_window_t WindowId(const QWindow* window)
 }
 
 std::optional<std::vector<std::uint32_t>> Property32(xcb_connection_t* connection, xcb_window_t window,
-                                                      xcb_atom_t property, xcb_atom_t type)
+                                                     xcb_atom_t property, xcb_atom_t type)
 {
     if (!connection || !window || property == XCB_ATOM_NONE) return std::nullopt;
     const auto cookie = xcb_get_property(connection, 0, window, property, type, 0, 1024);

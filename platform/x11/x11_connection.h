@@ -26,6 +26,6 @@ xcb_window_t WindowId(const QWindow* window);
 
 // The 32-bit values of a property of the window, if it has one of that type.
 std::optional<std::vector<std::uint32_t>> Property32(xcb_connection_t* connection, xcb_window_t window,
-                                                      xcb_atom_t property, xcb_atom_t type);
+                                                     xcb_atom_t property, xcb_atom_t type);
 
 } // namespace platform::x11

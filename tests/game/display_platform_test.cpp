@@ -20,16 +20,17 @@ TEST_P(PlatformChoiceTest, prefersXWhereverAnXDisplayIsSetAndLeavesThePlayersCho
     EXPECT_EQ(ChooseQtPlatform(c.environment), QByteArray(c.platforms));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Environments, PlatformChoiceTest,
-    ::testing::Values(ChoiceCase{"xOnly", {"", ":0", ""}, "xcb"},
-                      // A Wayland desktop with XWayland: X first, Wayland if X fails.
-                      ChoiceCase{"xWayland", {"", ":0", "wayland-0"}, "xcb;wayland"},
-                      ChoiceCase{"waylandOnly", {"", "", "wayland-0"}, "wayland"},
-                      ChoiceCase{"neither", {"", "", ""}, ""},
-                      ChoiceCase{"playerChoseWayland", {"wayland", ":0", "wayland-0"}, ""},
-                      ChoiceCase{"playerChoseOffscreen", {"offscreen", "", ""}, ""}),
-    [](const ::testing::TestParamInfo<ChoiceCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Environments, PlatformChoiceTest,
+                         ::testing::Values(ChoiceCase{"xOnly", {"", ":0", ""}, "xcb"},
+                                           // A Wayland desktop with XWayland: X first, Wayland if X fails.
+                                           ChoiceCase{"xWayland", {"", ":0", "wayland-0"}, "xcb;wayland"},
+                                           ChoiceCase{"waylandOnly", {"", "", "wayland-0"}, "wayland"},
+                                           ChoiceCase{"neither", {"", "", ""}, ""},
+                                           ChoiceCase{"playerChoseWayland", {"wayland", ":0", "wayland-0"}, ""},
+                                           ChoiceCase{"playerChoseOffscreen", {"offscreen", "", ""}, ""}),
+                         [](const ::testing::TestParamInfo<ChoiceCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 struct MessageCase {
     const char* name;
@@ -69,7 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "pelloway: no X display is set (DISPLAY is empty; XWayland gives one on a Wayland desktop), and "
                     "the Wayland display needs Qt's Wayland plugin (Debian package qt6-wayland), which is not "
                     "installed"},
-        MessageCase{"playersOwnPlatform", "vnc", {"vnc", ":0", ""}, false,
+        MessageCase{"playersOwnPlatform",
+                    "vnc",
+                    {"vnc", ":0", ""},
+                    false,
                     "pelloway: cannot open the display platform \"vnc\""}),
     [](const ::testing::TestParamInfo<MessageCase>& param) { return std::string(param.param.name); });
 

@@ -39,19 +39,25 @@ INSTANTIATE_TEST_SUITE_P(
         HintsCase{"dialog", Qt::Dialog | kTitleOnly, false, {kBoth, kFuncMove, kDecorBorder | kDecorTitle}},
         HintsCase{"nonModalDialog", Qt::Window | kTitleOnly, false, {kBoth, kFuncMove, kDecorBorder | kDecorTitle}},
         // The table: system menu, minimise and close, no maximise, no resizing.
-        HintsCase{"table",
-                  Qt::Window | kTitleOnly | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                      Qt::WindowCloseButtonHint,
-                  false,
-                  {kBoth, kFuncMove | kFuncMinimize | kFuncClose,
-                   kDecorBorder | kDecorTitle | kDecorMenu | kDecorMinimize}},
+        HintsCase{
+            "table",
+            Qt::Window | kTitleOnly | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                Qt::WindowCloseButtonHint,
+            false,
+            {kBoth, kFuncMove | kFuncMinimize | kFuncClose, kDecorBorder | kDecorTitle | kDecorMenu | kDecorMinimize}},
         // The message boxes: a close button and nothing else.
-        HintsCase{"box", Qt::Dialog | kTitleOnly | Qt::WindowCloseButtonHint, false,
+        HintsCase{"box",
+                  Qt::Dialog | kTitleOnly | Qt::WindowCloseButtonHint,
+                  false,
                   {kBoth, kFuncMove | kFuncClose, kDecorBorder | kDecorTitle}},
-        HintsCase{"resizableWithMaximise", Qt::Window | kTitleOnly | Qt::WindowMaximizeButtonHint, true,
+        HintsCase{"resizableWithMaximise",
+                  Qt::Window | kTitleOnly | Qt::WindowMaximizeButtonHint,
+                  true,
                   {kBoth, kFuncMove | kFuncResize | kFuncMaximize,
                    kDecorBorder | kDecorTitle | kDecorResizeH | kDecorMaximize}},
-        HintsCase{"frameless", Qt::Window | Qt::FramelessWindowHint | Qt::WindowCloseButtonHint, false,
+        HintsCase{"frameless",
+                  Qt::Window | Qt::FramelessWindowHint | Qt::WindowCloseButtonHint,
+                  false,
                   {kBoth, kFuncMove, 0}}),
     [](const ::testing::TestParamInfo<HintsCase>& param) { return std::string(param.param.name); });
 
