@@ -54,6 +54,11 @@ void TForm::PrepareShowing(bool modal)
     // Only while hidden: changing the kind makes the native window anew.
     if (isVisible()) return;
     if (windowFlags() != FormFlags(modal)) setWindowFlags(FormFlags(modal));
+    // A later showing keeps the place the window had. Qt may not: a manager
+    // may put a withdrawn window where its frame stood (mutter does), and
+    // a window of another kind is placed by its frame's corner before it
+    // has a frame, either of which lifts it by its title bar.
+    if (hiddenAt_ && testAttribute(Qt::WA_Moved)) setGeometry(QRect(*hiddenAt_, size()));
     // A window hidden while minimised would be mapped minimised again.
     if (windowState() & Qt::WindowMinimized) setWindowState(windowState() & ~Qt::WindowMinimized);
     // A click in an earlier showing (on "Clear", say) leaves neither the
@@ -118,6 +123,8 @@ void TForm::BuildContents()
 void TForm::setVisible(bool visible)
 {
     if (visible) BuildContents();
+    // While still mapped: a manager may put a withdrawn window elsewhere.
+    if (!visible && isVisible()) hiddenAt_ = ClientPosition(this);
     QDialog::setVisible(visible);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QPoint>
 #include <QPushButton>
+#include <optional>
 
 class QEventLoop;
 
@@ -70,6 +72,7 @@ private:
     QAbstractButton* cancelButton_ = nullptr;
     QPushButton* defaultButton_ = nullptr;
     bool contentsBuilt_ = false;
+    std::optional<QPoint> hiddenAt_; // the client area's place at the last hiding
 };
 
 // A push button of the OK or cancel kind with its standard glyph. A click
