@@ -6,6 +6,7 @@
 #include "tests/support/modal.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -130,7 +131,9 @@ TEST_F(FormsTest, eachShowingStartsWithTheFocusOnTheFirstControlAndOkAsDefault)
 // until OK, and the next showing works.
 TEST_F(FormsTest, aMinimiseFromTheWindowManagerIsRefusedAndTheShowingGoesOn)
 {
-    const auto minimiseAsTheManagerDoes = [this] {
+    auto* edit = new QLineEdit(QStringLiteral("11"), &form);
+    const auto minimiseAsTheManagerDoes = [&] {
+        QTest::keyClicks(edit, QStringLiteral("7")); // typed, not saved
         form.windowHandle()->setWindowStates(Qt::WindowMinimized);
         QTest::qWait(50);
     };
@@ -157,6 +160,8 @@ TEST_F(FormsTest, aMinimiseFromTheWindowManagerIsRefusedAndTheShowingGoesOn)
         EXPECT_TRUE(upAfterMinimise);
         EXPECT_TRUE(stillModal);
         EXPECT_EQ(probe.clicks, 1);
+        EXPECT_EQ(edit->text(), QStringLiteral("117"));
+        edit->setText(QStringLiteral("11"));
     }
     QTimer::singleShot(0, ok, &QPushButton::click);
     EXPECT_EQ(form.ShowModal(), mrOk);
