@@ -170,7 +170,7 @@ void TForm::changeEvent(QEvent* event)
 
 bool TForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::WindowStateChange && watched == parentWidget()->window()) {
+    if (event->type() == QEvent::WindowStateChange && parentWidget() && watched == parentWidget()->window()) {
         const auto* owner = static_cast<const QWidget*>(watched);
         if (!owner->isMinimized() && isVisible() && isMinimized())
             QTimer::singleShot(0, this, [this] {
