@@ -1,4 +1,5 @@
 // Program start.
+#include "game/display_platform.h"
 #include "game/program.h"
 
 #include <QApplication>
@@ -78,11 +79,13 @@ QList<HeldMessage>& Held()
 void HoldStartMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (type == QtFatalMsg) {
-        const QByteArray display = qgetenv("DISPLAY");
-        if (display.isEmpty())
-            std::fprintf(stderr, "pelloway: cannot open a display\n");
-        else
-            std::fprintf(stderr, "pelloway: cannot open the display \"%s\"\n", display.constData());
+        bool waylandPluginMissing = false;
+        for (const HeldMessage& held : Held())
+            waylandPluginMissing |=
+                held.text.contains(QLatin1String("Could not find the Qt platform plugin \"wayland"));
+        const QByteArray line =
+            CannotOpenMessage(qgetenv("QT_QPA_PLATFORM"), ReadDisplayEnvironment(), waylandPluginMissing);
+        std::fprintf(stderr, "%s\n", line.constData());
         std::fflush(stderr);
         _exit(EXIT_FAILURE);
     }
@@ -110,6 +113,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "pelloway: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
         return EXIT_FAILURE;
     }
+    // X11 (XWayland on a Wayland desktop) before Wayland, unless the player
+    // chose: see ChooseQtPlatform.
+    if (const QByteArray platforms = ChooseQtPlatform(ReadDisplayEnvironment()); !platforms.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platforms);
     // A relative XDG_CONFIG_HOME is not valid under the XDG base-directory
     // rules. The store ignores it; drop it for the libraries too (the sound
     // client keeps a folder there), so that nothing is made relative to the

@@ -14,6 +14,7 @@
 #include "platform/widgets/activation.h"
 #include "platform/widgets/error_box.h"
 #include "platform/x11/centring.h"
+#include "platform/x11/window_hints.h"
 #include "store/registry.h"
 #include "store/score_store.h"
 
@@ -48,6 +49,7 @@ TFormMain::TFormMain(const QString& registryPath) : registryPath_(registryPath)
     // A child of the form, which deletes it.
     new platform::ActivationTracker(this, [this] { FormActivate(this); });
     platform::KeepCentredOnScreen(this);
+    platform::KeepWindowManagerHints(this);
     QObject::connect(Game1, &QMenu::aboutToShow, this, [this] { platform::Guarded([this] { CheckAudioOutput(); }); });
     screenReaderWatch_ = std::make_unique<ScreenReaderWatch>(*this);
     platform::Guarded([this] { FormCreate(this); });

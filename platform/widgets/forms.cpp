@@ -4,11 +4,13 @@
 #include "platform/widgets/activation.h"
 #include "platform/widgets/deferred_icon.h"
 #include "platform/x11/centring.h"
+#include "platform/x11/window_hints.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QStyle>
+#include <QTimer>
 
 namespace platform {
 
@@ -42,6 +44,9 @@ TForm::TForm(QWidget* parent) : QDialog(parent)
     setWindowFlags(FormFlags(true));
     setModal(false);
     KeepCentredOnScreen(this);
+    KeepWindowManagerHints(this);
+    // The owner's restoring brings back a dialog minimised along with it.
+    if (parent) parent->window()->installEventFilter(this);
 }
 
 void TForm::PrepareShowing(bool modal)
@@ -52,6 +57,13 @@ void TForm::PrepareShowing(bool modal)
     // give the focus to.
     BuildContents();
     if (windowFlags() != FormFlags(modal)) setWindowFlags(FormFlags(modal));
+    // A later showing keeps the place the window had. Qt may not: a manager
+    // may put a withdrawn window where its frame stood (mutter does), and
+    // a window of another kind is placed by its frame's corner before it
+    // has a frame, either of which lifts it by its title bar.
+    if (hiddenAt_ && testAttribute(Qt::WA_Moved)) setGeometry(QRect(*hiddenAt_, size()));
+    // A window hidden while minimised would be mapped minimised again.
+    if (windowState() & Qt::WindowMinimized) setWindowState(windowState() & ~Qt::WindowMinimized);
     // A click in an earlier showing (on "Clear", say) leaves neither the
     // focus nor the default there. The default button comes first in tab
     // order in every dialog that has one; Qt's focus chain is a circle and
@@ -114,6 +126,8 @@ void TForm::BuildContents()
 void TForm::setVisible(bool visible)
 {
     if (visible) BuildContents();
+    // While still mapped: a manager may put a withdrawn window elsewhere.
+    if (!visible && isVisible()) hiddenAt_ = ClientPosition(this);
     QDialog::setVisible(visible);
 }
 
@@ -143,7 +157,49 @@ void TForm::closeEvent(QCloseEvent* event)
 void TForm::hideEvent(QHideEvent* event)
 {
     QDialog::hideEvent(event);
-    if (loop_) loop_->quit();
+    // A spontaneous hide is the window minimised (the dialog stays shown,
+    // see RefuseMinimise); only the program's own hide ends a modal showing.
+    if (loop_ && !event->spontaneous()) loop_->quit();
+}
+
+void TForm::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    // Looked at once the window system's events of the moment are handled:
+    // the owner's minimising may come in the same burst.
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && isVisible())
+        QTimer::singleShot(0, this, [this] { RefuseMinimise(); });
+}
+
+bool TForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::WindowStateChange && parentWidget() && watched == parentWidget()->window()) {
+        const auto* owner = static_cast<const QWidget*>(watched);
+        if (!owner->isMinimized() && isVisible() && isMinimized())
+            QTimer::singleShot(0, this, [this] {
+                if (isVisible() && isMinimized()) Restore();
+            });
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm::RefuseMinimise()
+{
+    if (!isVisible() || !isMinimized()) return;
+    // A manager that does not offer to minimise the dialog (it honours the
+    // hints) minimised it only with its owner. One that offers it may have
+    // been asked for the dialog alone, and cannot be told apart from the
+    // owner's minimising where it takes the whole family down together.
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (owner && owner->isMinimized() && ManagerAllowsMinimise(this) == false) return;
+    Restore();
+}
+
+void TForm::Restore()
+{
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+    activateWindow();
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "platform/x11/centring.h"
 
 #include "platform/x11/frame_extents.h"
+#include "platform/x11/x11_connection.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -113,6 +114,22 @@ private:
 void KeepCentredOnScreen(QWidget* window)
 {
     new CentreWhenFramed(window);
+}
+
+QPoint ClientPosition(const QWidget* window)
+{
+    xcb_connection_t* connection = x11::Connection();
+    const QWindow* handle = window->windowHandle();
+    const xcb_window_t id = x11::WindowId(handle);
+    if (!connection || !id) return window->geometry().topLeft();
+    const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    if (!screens.rem) return window->geometry().topLeft();
+    const auto cookie = xcb_translate_coordinates(connection, id, screens.data->root, 0, 0);
+    const x11::ReplyPtr<xcb_translate_coordinates_reply_t> reply(
+        xcb_translate_coordinates_reply(connection, cookie, nullptr));
+    if (!reply) return window->geometry().topLeft();
+    const qreal ratio = handle->devicePixelRatio();
+    return QPoint(qRound(reply->dst_x / ratio), qRound(reply->dst_y / ratio));
 }
 
 } // namespace platform

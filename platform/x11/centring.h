@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPoint>
+
 class QWidget;
 
 namespace platform {
@@ -9,5 +11,10 @@ namespace platform {
 // the frame other extents or the window another size. Later showings keep
 // the place the window has.
 void KeepCentredOnScreen(QWidget* window);
+
+// Where the window's client area stands on the screen: as the X server has
+// it under X11 (Qt may not have heard of the manager's latest move), else as
+// Qt has it.
+QPoint ClientPosition(const QWidget* window);
 
 } // namespace platform

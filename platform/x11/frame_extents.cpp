@@ -1,35 +1,18 @@
 #include "platform/x11/frame_extents.h"
 
+#include "platform/x11/x11_connection.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QWindow>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <utility>
-#include <xcb/xcb.h>
 
 namespace platform {
 namespace {
 
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <typename Reply> using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
-
-xcb_connection_t* X11Connection()
-{
-    const auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
-{
-    const auto cookie = xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name);
-    const ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookie, nullptr));
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
+using x11::Atom;
 
 // The names are looked up once for the connection, at the first watch.
 struct Atoms {
@@ -68,18 +51,13 @@ public:
 
     std::optional<QMargins> Announced() const
     {
-        const xcb_window_t id = Id();
-        if (!id || atoms_.frameExtents == XCB_ATOM_NONE) return std::nullopt;
-        const auto cookie = xcb_get_property(connection_, 0, id, atoms_.frameExtents, XCB_ATOM_CARDINAL, 0, 4);
-        const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(connection_, cookie, nullptr));
-        if (!reply || reply->type != XCB_ATOM_CARDINAL || reply->format != 32 ||
-            xcb_get_property_value_length(reply.get()) != 4 * 4)
-            return std::nullopt;
-        const auto* extents = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+        const auto extents = x11::Property32(connection_, Id(), atoms_.frameExtents, XCB_ATOM_CARDINAL);
+        if (!extents || extents->size() != 4) return std::nullopt;
         // Left, right, top, bottom, in the screen's own pixels.
         const qreal ratio = window_->devicePixelRatio();
         const auto scaled = [ratio](std::uint32_t pixels) { return qRound(pixels / ratio); };
-        return QMargins(scaled(extents[0]), scaled(extents[2]), scaled(extents[1]), scaled(extents[3]));
+        const std::vector<std::uint32_t>& e = *extents;
+        return QMargins(scaled(e[0]), scaled(e[2]), scaled(e[1]), scaled(e[3]));
     }
 
     void Request() const
@@ -101,8 +79,7 @@ public:
     }
 
 private:
-    // The window's X id while it has one; Qt may make it anew.
-    xcb_window_t Id() const { return window_->handle() ? xcb_window_t(window_->winId()) : xcb_window_t(0); }
+    xcb_window_t Id() const { return x11::WindowId(window_); }
 
     xcb_connection_t* connection_;
     const Atoms& atoms_;
@@ -112,7 +89,7 @@ private:
 
 FrameExtentsWatch::FrameExtentsWatch(QWindow* window, std::function<void()> changed)
 {
-    if (xcb_connection_t* connection = X11Connection(); connection && window)
+    if (xcb_connection_t* connection = x11::Connection(); connection && window)
         filter_ = std::make_unique<Filter>(connection, window, std::move(changed));
 }
 

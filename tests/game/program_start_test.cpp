@@ -4,6 +4,8 @@
 // the command line.
 #include "tests/support/qt_printers.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -16,6 +18,8 @@ struct DisplayCase {
     const char* name;
     const char* display; // nullptr: not set
     const char* firstWords;
+    const char* waylandDisplay = nullptr; // nullptr: not set
+    const char* platform = "xcb";         // QT_QPA_PLATFORM; nullptr: not set, the game chooses
 };
 
 void PrintTo(const DisplayCase& c, std::ostream* out)
@@ -38,7 +42,19 @@ TEST_P(DisplayTest, aDisplayThatCannotBeOpenedGivesOneLineAndStatusOne)
     const DisplayCase& c = GetParam();
     QTemporaryDir dir;
     QProcessEnvironment env = GameEnvironment(dir);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    if (c.platform)
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(c.platform));
+    else
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    if (c.waylandDisplay) {
+        env.insert(QStringLiteral("WAYLAND_DISPLAY"), QString::fromLatin1(c.waylandDisplay));
+        // A session's runtime folder, where the Wayland client looks for the
+        // compositor (without one it says so on a line of its own).
+        const QString runtime = dir.filePath(QStringLiteral("runtime"));
+        ASSERT_TRUE(QDir().mkdir(runtime));
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    }
     if (c.display)
         env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(c.display));
     else
@@ -60,7 +76,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DisplayCase{"unset", nullptr, "pelloway: no display found"},
                       DisplayCase{"noServer", ":987", "pelloway: cannot open the display \":987\""},
                       DisplayCase{"malformed", "no display here", "pelloway: cannot open the display"},
-                      DisplayCase{"badScreen", ":x.y", "pelloway: cannot open the display"}),
+                      DisplayCase{"badScreen", ":x.y", "pelloway: cannot open the display"},
+                      // Wayland alone, with no compositor there: what is missing, whether
+                      // Qt's Wayland plugin is installed or not.
+                      DisplayCase{"waylandOnly", nullptr, "pelloway: no X display is set", "nowhere-9", nullptr},
+                      DisplayCase{"neitherOpens", ":987", "pelloway: cannot open the display \":987\", and ",
+                                  "nowhere-9", nullptr}),
     [](const ::testing::TestParamInfo<DisplayCase>& param) { return std::string(param.param.name); });
 
 struct AnswerCase {
