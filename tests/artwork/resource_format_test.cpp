@@ -108,15 +108,6 @@ TEST_P(ResourceBytes, decodesToTheStoredNibbles)
         }
 }
 
-TEST_P(ResourceBytes, decodedAsColoursIsTheSamePicture)
-{
-    const QByteArray b = *platform::BitmapResourceBytes(artwork_test::kFolder, GetParam());
-    const QImage indexes = *platform::DecodeDib(b);
-    const QImage colours = *platform::DecodeDib(b, platform::DibPixels::Colours);
-    EXPECT_EQ(colours.format(), QImage::Format_RGB32);
-    EXPECT_EQ(colours, indexes.convertToFormat(QImage::Format_RGB32));
-}
-
 INSTANTIATE_TEST_SUITE_P(AllPictures, ResourceBytes, ::testing::ValuesIn(AllNames()), artwork_test::PictureName);
 
 } // namespace

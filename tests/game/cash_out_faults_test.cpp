@@ -67,7 +67,6 @@ protected:
         {
             OtherWriter writer = LockStore();
             ClickInNextModal(QStringLiteral("Yes"));
-            formScores->BuildContents(); // pressed without a showing
             formScores->BitBtn2->click();
         }
         ASSERT_EQ(errors.texts, QStringList({"Failed to set data for 'Score1'."}));
