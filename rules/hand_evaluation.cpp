@@ -1,6 +1,6 @@
 #include "rules/hand_evaluation.h"
 
-namespace hand {
+namespace rules {
 namespace {
 
 // Positions are 1-based, as on the table (Card1 .. Card5).
@@ -152,4 +152,4 @@ int Classify(const Hand& cards)
     return kNoPayLine;
 }
 
-} // namespace hand
+} // namespace rules

@@ -66,10 +66,10 @@ struct UsageError {
 odds::PayTable ParsePays(const std::string& text)
 {
     const QStringList parts = QString::fromStdString(text).split(QLatin1Char(','));
-    if (parts.size() != hand::kPayLines)
+    if (parts.size() != rules::kPayLines)
         throw UsageError{"--pays needs nine ratios separated by commas, got " + std::to_string(parts.size())};
     odds::PayTable pays{};
-    for (int i = 0; i < hand::kPayLines; ++i) {
+    for (int i = 0; i < rules::kPayLines; ++i) {
         try {
             pays[std::size_t(i)] = platform::StrToInt(parts[i]);
         } catch (const platform::Exception& error) {
@@ -162,7 +162,7 @@ odds::PayTable StoredPays(const QString& path, std::string& source)
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     Options options;
-    std::vector<hand::Card> seen;
+    std::vector<rules::Card> seen;
     try {
         options = Parse(args);
         if (options.help) {
