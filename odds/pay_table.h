@@ -37,7 +37,7 @@ constexpr std::int64_t kOrderedDeals = kThreeCardSets * 49 * 48;
 using LineCounts = std::array<std::int64_t, rules::kPayLines + 1>;
 
 // Everything about one pay table under best play: a bet is pulled back
-// exactly when letting it ride has a negative or zero expectation given the
+// exactly when riding has a negative or zero expectation given the
 // cards seen. Bet 3 always rides.
 struct TableFigures {
     // The expected result of a hand, in units of one bet, over kOrderedDeals.

@@ -29,7 +29,7 @@ Every figure is worked out exactly over all deals and rounded once.
 advise CARDS
         Three cards (bet 1) or four (bet 2), such as "advise AS KD 10H" or
         "advise th jh qh 2c": a rank A, 2-10, T, J, Q or K and a suit C, D,
-        H or S, in either case. Says "let it ride" or "pull back", with what
+        H or S, in either case. Says "ride" or "pull back", with what
         riding wins per bet on average, as an exact fraction and in decimals.
 
 --pays P1,...,P9

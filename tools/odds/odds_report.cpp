@@ -107,10 +107,10 @@ void PrintTable(const TableReport& report, std::ostream& out)
 
     const odds::StrategyChart chart = odds::ChartOf(report.evaluation);
     out << "\nStrategy (high cards are 10, J, Q, K and A; gaps are missing ranks inside the run):\n"
-        << "  Bet 1, with three cards seen, let it ride on:\n";
+        << "  Bet 1, with three cards seen, ride on these hands:\n";
     for (const std::string& line : chart.bet1)
         out << "    " << line << "\n";
-    out << "  Bet 2, with four cards seen, let it ride on:\n";
+    out << "  Bet 2, with four cards seen, ride on these hands:\n";
     for (const std::string& line : chart.bet2)
         out << "    " << line << "\n";
     out << "  Pull back every other bet. Bet 3 always rides.\n";
@@ -157,7 +157,7 @@ void PrintAdvice(const AdviceReport& report, std::ostream& out)
     std::string cards;
     for (const std::string& card : report.cards)
         cards += (cards.empty() ? "" : " ") + card;
-    out << (a.ride ? "let it ride" : "pull back") << "\n"
+    out << (a.ride ? "ride" : "pull back") << "\n"
         << "Bet " << (report.cards.size() == 3 ? 1 : 2) << " with " << cards << ": riding wins "
         << ToText(a.expectation) << " = " << ToDecimal(a.expectation, 6) << " per bet on average, over all "
         << Grouped(a.completions) << (report.cards.size() == 3 ? " pairs of cards to come" : " fifth cards") << "\n"
