@@ -33,9 +33,9 @@ bool IsCorner(int x, int y)
     return cx + cy <= 1;
 }
 
-class EveryPicture : public ::testing::TestWithParam<QString> {};
+class EveryPictureTest : public ::testing::TestWithParam<QString> {};
 
-TEST_P(EveryPicture, hasTheBlackOutlineWithRoundedCorners)
+TEST_P(EveryPictureTest, hasTheBlackOutlineWithRoundedCorners)
 {
     const QImage p = Picture(GetParam());
     ASSERT_EQ(p.size(), QSize(kWidth, kHeight));
@@ -51,11 +51,11 @@ TEST_P(EveryPicture, hasTheBlackOutlineWithRoundedCorners)
         EXPECT_EQ(p.pixelIndex(x, y), kBlack) << "pixel " << x << "," << y;
 }
 
-INSTANTIATE_TEST_SUITE_P(AllPictures, EveryPicture, ::testing::ValuesIn(AllNames()), artwork_test::PictureName);
+INSTANTIATE_TEST_SUITE_P(AllPictures, EveryPictureTest, ::testing::ValuesIn(AllNames()), artwork_test::PictureName);
 
-class EveryFace : public ::testing::TestWithParam<QString> {};
+class EveryFaceTest : public ::testing::TestWithParam<QString> {};
 
-TEST_P(EveryFace, usesOnlyTheColoursOfItsSuit)
+TEST_P(EveryFaceTest, usesOnlyTheColoursOfItsSuit)
 {
     const QString name = GetParam();
     const QChar suit = name[1], rank = name[0];
@@ -84,7 +84,7 @@ TEST_P(EveryFace, usesOnlyTheColoursOfItsSuit)
         EXPECT_EQ(p.pixelIndex(x, y), kWhite) << "pixel " << x << "," << y;
 }
 
-TEST_P(EveryFace, bottomRightIndexIsTheTopLeftOneTurnedHalfAround)
+TEST_P(EveryFaceTest, bottomRightIndexIsTheTopLeftOneTurnedHalfAround)
 {
     const QImage p = Picture(GetParam());
     int inked = 0;
@@ -96,9 +96,9 @@ TEST_P(EveryFace, bottomRightIndexIsTheTopLeftOneTurnedHalfAround)
     EXPECT_GT(inked, 30) << "rank and pip";
 }
 
-INSTANTIATE_TEST_SUITE_P(AllFaces, EveryFace, ::testing::ValuesIn(FaceNames()), artwork_test::PictureName);
+INSTANTIATE_TEST_SUITE_P(AllFaces, EveryFaceTest, ::testing::ValuesIn(FaceNames()), artwork_test::PictureName);
 
-TEST(ArtworkContent, courtFiguresArePaintedInSeveralColours)
+TEST(ArtworkContentTest, courtFiguresArePaintedInSeveralColours)
 {
     for (const QString& name : FaceNames()) {
         if (name[0] != u'J' && name[0] != u'Q' && name[0] != u'K') continue;
@@ -111,7 +111,7 @@ TEST(ArtworkContent, courtFiguresArePaintedInSeveralColours)
     }
 }
 
-TEST(ArtworkContent, courtFiguresAreDoubleHeadedWithAClearDivisionAndHeadroom)
+TEST(ArtworkContentTest, courtFiguresAreDoubleHeadedWithAClearDivisionAndHeadroom)
 {
     constexpr int kMiddle = (kCourtTop + kCourtBottom) / 2;
     for (const QString& name : FaceNames()) {
@@ -136,7 +136,7 @@ TEST(ArtworkContent, courtFiguresAreDoubleHeadedWithAClearDivisionAndHeadroom)
     }
 }
 
-TEST(ArtworkContent, courtsOfEachRankAreDressedInADifferentColourPerSuit)
+TEST(ArtworkContentTest, courtsOfEachRankAreDressedInADifferentColourPerSuit)
 {
     // The colour covering most of the figure, apart from white, black and
     // the skin-and-shading greys, names the suit at a glance.
@@ -159,7 +159,7 @@ TEST(ArtworkContent, courtsOfEachRankAreDressedInADifferentColourPerSuit)
     }
 }
 
-TEST(ArtworkContent, backsFillTheCardEdgeToEdgeInSeveralColours)
+TEST(ArtworkContentTest, backsFillTheCardEdgeToEdgeInSeveralColours)
 {
     for (const QString& name : artwork_test::BackNames()) {
         const QImage p = Picture(name);
@@ -180,7 +180,7 @@ TEST(ArtworkContent, backsFillTheCardEdgeToEdgeInSeveralColours)
     }
 }
 
-TEST(ArtworkContent, everyPictureDiffersFromEveryOther)
+TEST(ArtworkContentTest, everyPictureDiffersFromEveryOther)
 {
     const QStringList names = AllNames();
     std::vector<QImage> pictures;
@@ -192,7 +192,7 @@ TEST(ArtworkContent, everyPictureDiffersFromEveryOther)
                 << names[int(i)].toStdString() << " and " << names[int(j)].toStdString();
 }
 
-TEST(ArtworkContent, theIconIsA32PixelPictureInThePalette)
+TEST(ArtworkContentTest, theIconIsA32PixelPictureInThePalette)
 {
     QImage icon(QStringLiteral(":/icons/icon.png"));
     ASSERT_FALSE(icon.isNull());
