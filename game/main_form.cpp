@@ -69,7 +69,7 @@ void TFormMain::FormCreate(QObject*)
     Stake = kStartingWager;
     Cash = kStartingCash;
     LastPayOff = 0;
-    for (int i = 1; i <= DeckArray::kSize; ++i)
+    for (int i = 1; i <= rules::DeckArray::kSize; ++i)
         Deck[i] = i;
     for (TOmbrelCards* card : Cards())
         card->SetCardSide(sBack);

@@ -155,7 +155,7 @@ private:
     void BuildLayout();
     void BuildMenu();
     void BindHandlers();
-    hand::Hand HandOnTable() const;
+    rules::Hand HandOnTable() const;
     int WagerFromLabel() const;
     void SetWagerCaptions(const QString& caption);
     void SetHighlight(platform::TShape* holder, bool on);

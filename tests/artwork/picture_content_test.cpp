@@ -35,9 +35,9 @@ bool IsCorner(int x, int y)
     return cx + cy <= 1;
 }
 
-class EveryPicture : public ::testing::TestWithParam<QString> {};
+class EveryPictureTest : public ::testing::TestWithParam<QString> {};
 
-TEST_P(EveryPicture, hasTheBlackOutlineWithRoundedCorners)
+TEST_P(EveryPictureTest, hasTheBlackOutlineWithRoundedCorners)
 {
     const QImage p = Picture(GetParam());
     ASSERT_EQ(p.size(), QSize(kWidth, kHeight));
@@ -53,11 +53,11 @@ TEST_P(EveryPicture, hasTheBlackOutlineWithRoundedCorners)
         EXPECT_EQ(p.pixelIndex(x, y), kBlack) << "pixel " << x << "," << y;
 }
 
-INSTANTIATE_TEST_SUITE_P(AllPictures, EveryPicture, ::testing::ValuesIn(AllNames()), artwork_test::PictureName);
+INSTANTIATE_TEST_SUITE_P(AllPictures, EveryPictureTest, ::testing::ValuesIn(AllNames()), artwork_test::PictureName);
 
-class EveryFace : public ::testing::TestWithParam<QString> {};
+class EveryFaceTest : public ::testing::TestWithParam<QString> {};
 
-TEST_P(EveryFace, usesOnlyTheColoursOfItsSuit)
+TEST_P(EveryFaceTest, usesOnlyTheColoursOfItsSuit)
 {
     const QString name = GetParam();
     const QChar suit = name[1], rank = name[0];
@@ -86,7 +86,7 @@ TEST_P(EveryFace, usesOnlyTheColoursOfItsSuit)
         EXPECT_EQ(p.pixelIndex(x, y), kWhite) << "pixel " << x << "," << y;
 }
 
-TEST_P(EveryFace, bottomRightIndexIsTheTopLeftOneTurnedHalfAround)
+TEST_P(EveryFaceTest, bottomRightIndexIsTheTopLeftOneTurnedHalfAround)
 {
     const QImage p = Picture(GetParam());
     int inked = 0;
@@ -98,9 +98,9 @@ TEST_P(EveryFace, bottomRightIndexIsTheTopLeftOneTurnedHalfAround)
     EXPECT_GT(inked, 30) << "rank and pip";
 }
 
-INSTANTIATE_TEST_SUITE_P(AllFaces, EveryFace, ::testing::ValuesIn(FaceNames()), artwork_test::PictureName);
+INSTANTIATE_TEST_SUITE_P(AllFaces, EveryFaceTest, ::testing::ValuesIn(FaceNames()), artwork_test::PictureName);
 
-TEST(ArtworkContent, courtFiguresArePaintedInSeveralColours)
+TEST(ArtworkContentTest, courtFiguresArePaintedInSeveralColours)
 {
     for (const QString& name : FaceNames()) {
         if (name[0] != u'J' && name[0] != u'Q' && name[0] != u'K') continue;
@@ -113,7 +113,7 @@ TEST(ArtworkContent, courtFiguresArePaintedInSeveralColours)
     }
 }
 
-TEST(ArtworkContent, courtFiguresAreDoubleHeadedWithAClearDivisionAndHeadroom)
+TEST(ArtworkContentTest, courtFiguresAreDoubleHeadedWithAClearDivisionAndHeadroom)
 {
     constexpr int kMiddle = (kCourtTop + kCourtBottom) / 2;
     for (const QString& name : FaceNames()) {
@@ -153,7 +153,7 @@ int Dress(const QImage& p)
     return most == count.end() ? -1 : most->first;
 }
 
-TEST(ArtworkContent, courtsOfEachRankAreDressedInADifferentColourPerSuit)
+TEST(ArtworkContentTest, courtsOfEachRankAreDressedInADifferentColourPerSuit)
 {
     // The dress names the suit at a glance: one colour for all three
     // courts of a suit, and another for each suit.
@@ -186,7 +186,7 @@ std::vector<bool> ColourEdges(const QImage& p)
     return edges;
 }
 
-TEST(ArtworkContent, courtsOfOneRankAreDrawnApartNotOnlyRecoloured)
+TEST(ArtworkContentTest, courtsOfOneRankAreDrawnApartNotOnlyRecoloured)
 {
     // A court recoloured from another keeps its every outline, so the two
     // share nearly all the places where colours meet; figures drawn apart
@@ -206,7 +206,7 @@ TEST(ArtworkContent, courtsOfOneRankAreDrawnApartNotOnlyRecoloured)
             }
 }
 
-TEST(ArtworkContent, backsFillTheCardEdgeToEdgeInSeveralColours)
+TEST(ArtworkContentTest, backsFillTheCardEdgeToEdgeInSeveralColours)
 {
     for (const QString& name : artwork_test::BackNames()) {
         const QImage p = Picture(name);
@@ -245,7 +245,7 @@ struct OpenGround {
     std::set<int> ground;
 };
 
-TEST(ArtworkContent, backsOnOpenGroundLeaveNoPartOfTheCardBare)
+TEST(ArtworkContentTest, backsOnOpenGroundLeaveNoPartOfTheCardBare)
 {
     constexpr int kAqua = 14, kTeal = 6, kBlue = 12;
     const OpenGround cases[] = {
@@ -257,7 +257,7 @@ TEST(ArtworkContent, backsOnOpenGroundLeaveNoPartOfTheCardBare)
         EXPECT_GT(Covered(Picture(QString::fromLatin1(c.name)), c.box, c.ground), 0.25) << c.name << ": " << c.where;
 }
 
-TEST(ArtworkContent, theHandsCuffIsWhiteAndOutlinedApartFromTheHand)
+TEST(ArtworkContentTest, theHandsCuffIsWhiteAndOutlinedApartFromTheHand)
 {
     const QImage p = Picture(QStringLiteral("BACK1"));
     // Across the wrist: the white hand, a black outline, the white cuff, a
@@ -274,7 +274,7 @@ TEST(ArtworkContent, theHandsCuffIsWhiteAndOutlinedApartFromTheHand)
     }
 }
 
-TEST(ArtworkContent, everyPictureDiffersFromEveryOther)
+TEST(ArtworkContentTest, everyPictureDiffersFromEveryOther)
 {
     const QStringList names = AllNames();
     std::vector<QImage> pictures;
@@ -286,7 +286,7 @@ TEST(ArtworkContent, everyPictureDiffersFromEveryOther)
                 << names[int(i)].toStdString() << " and " << names[int(j)].toStdString();
 }
 
-TEST(ArtworkContent, theIconIsA32PixelPictureInThePalette)
+TEST(ArtworkContentTest, theIconIsA32PixelPictureInThePalette)
 {
     QImage icon(QStringLiteral(":/icons/icon.png"));
     ASSERT_FALSE(icon.isNull());

@@ -20,9 +20,9 @@ QImage Icon(int size)
     return QImage(IconPath(size));
 }
 
-class ThemeIcon : public ::testing::TestWithParam<int> {};
+class ThemeIconTest : public ::testing::TestWithParam<int> {};
 
-TEST_P(ThemeIcon, isASquareChipOnBaizeInTheCardPalette)
+TEST_P(ThemeIconTest, isASquareChipOnBaizeInTheCardPalette)
 {
     const int size = GetParam();
     const QImage icon = Icon(size);
@@ -52,7 +52,7 @@ TEST_P(ThemeIcon, isASquareChipOnBaizeInTheCardPalette)
     EXPECT_EQ(icon.pixel(size / 2, size / 2), qRgb(255, 255, 255));
 }
 
-INSTANTIATE_TEST_SUITE_P(EverySize, ThemeIcon, ::testing::Values(16, 24, 32, 48, 64, 128, 256));
+INSTANTIATE_TEST_SUITE_P(EverySize, ThemeIconTest, ::testing::Values(16, 24, 32, 48, 64, 128, 256));
 
 // Which part of the chip a pixel belongs to, whatever its shading: the
 // baize, the black edge, the red, or the white inserts, ring and spade.
@@ -64,7 +64,7 @@ int Part(QRgb p)
     return 3;
 }
 
-TEST(ThemeIcons, theLargeSizesAreDrawnAtTheirOwnResolutionToThe64PixelDesign)
+TEST(ThemeIconsTest, theLargeSizesAreDrawnAtTheirOwnResolutionToThe64PixelDesign)
 {
     const QImage drawing = Icon(64);
     ASSERT_EQ(drawing.size(), QSize(64, 64));
@@ -91,7 +91,7 @@ TEST(ThemeIcons, theLargeSizesAreDrawnAtTheirOwnResolutionToThe64PixelDesign)
     }
 }
 
-TEST(ThemeIcons, the32PixelSizeIsTheWindowIconItself)
+TEST(ThemeIconsTest, the32PixelSizeIsTheWindowIconItself)
 {
     QFile theme(IconPath(32)), window(QStringLiteral(":/icons/icon.png"));
     ASSERT_TRUE(theme.open(QIODevice::ReadOnly));

@@ -22,7 +22,7 @@ class FirstChangeTest : public TempStoreTest, public ::testing::WithParamInterfa
 // While the first change runs, the folder holds no store under its name; a
 // committed change leaves the store with it and no other file, one left
 // without a commit leaves nothing at all, and the next one starts afresh.
-TEST_P(FirstChangeTest, TheStoreAppearsWithItsFirstChangeOrNotAtAll)
+TEST_P(FirstChangeTest, theStoreAppearsWithItsFirstChangeOrNotAtAll)
 {
     const FirstChangeCase& c = GetParam();
     const auto registry = NewRegistry();
@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Ends, FirstChangeTest,
 // Two copies starting at once: the one that places its store second keeps
 // the other's store and makes its own change in it, as if it had waited for
 // the other's lock; nothing of either is lost and no spare file stays.
-TEST_F(TempStoreTest, AStorePlacedMeanwhileIsKeptAndTheChangeIsMadeInIt)
+TEST_F(TempStoreTest, aStorePlacedMeanwhileIsKeptAndTheChangeIsMadeInIt)
 {
     const auto first = NewRegistry();
     const auto second = NewRegistry();

@@ -46,7 +46,7 @@ QList<TRegistry::Value> EveryKindOfValue()
     };
 }
 
-TEST_F(RegistryToolTest, ExportThenImportKeepsEveryValueByteForByte)
+TEST_F(RegistryToolTest, exportThenImportKeepsEveryValueByteForByte)
 {
     const QList<TRegistry::Value> values = EveryKindOfValue();
     Fill(Path(QStringLiteral("a.db")), values);
@@ -72,7 +72,7 @@ TEST_F(RegistryToolTest, ExportThenImportKeepsEveryValueByteForByte)
     }
 }
 
-TEST_F(RegistryToolTest, ExportWritesTheRegistryEditorsLines)
+TEST_F(RegistryToolTest, exportWritesTheRegistryEditorsLines)
 {
     Fill(Path(), EveryKindOfValue());
     const ToolRun regedit4 = RunTool({QStringLiteral("--database"), Path(), QStringLiteral("export")});
@@ -106,7 +106,7 @@ TEST_F(RegistryToolTest, ExportWritesTheRegistryEditorsLines)
     EXPECT_TRUE(text.contains(QStringLiteral("\r\n\"NonAscii\"=\"Zoë € 🂡\"\r\n")));
 }
 
-TEST_F(RegistryToolTest, ImportsAFileWrittenByTheWindowsEditor)
+TEST_F(RegistryToolTest, importsAFileWrittenByTheWindowsEditor)
 {
     {
         const auto registry = NewRegistry();
@@ -155,7 +155,7 @@ void PrintTo(const RefusedFile& c, std::ostream* out)
 
 class RefusedImportTest : public RegistryToolTest, public ::testing::WithParamInterface<RefusedFile> {};
 
-TEST_P(RefusedImportTest, NamesTheLineAndChangesNothing)
+TEST_P(RefusedImportTest, namesTheLineAndChangesNothing)
 {
     const RefusedFile& c = GetParam();
     {
@@ -230,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testInfo) { return std::string(testInfo.param.label); });
 #undef PELLOWAY_KEY
 
-TEST_F(RegistryToolTest, FailuresExitNonZeroWithAMessage)
+TEST_F(RegistryToolTest, failuresExitNonZeroWithAMessage)
 {
     const ToolRun noFile =
         RunTool({QStringLiteral("--database"), Path(), QStringLiteral("import"), Path(QStringLiteral("missing.reg"))});
@@ -262,7 +262,7 @@ TEST_F(RegistryToolTest, FailuresExitNonZeroWithAMessage)
         EXPECT_TRUE(help.out.contains(QString::fromUtf8(word))) << word;
 }
 
-TEST_F(RegistryToolTest, UsesTheGamesStoreWithoutDatabaseOption)
+TEST_F(RegistryToolTest, usesTheGamesStoreWithoutDatabaseOption)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), Path(QStringLiteral("config")));

@@ -106,7 +106,6 @@ int main(int argc, char** argv)
             Settle();
         } else if (command == QLatin1String("clear")) {
             testing_support::ClickInNextModal(QStringLiteral("Yes"), 2000);
-            formScores->BuildContents(); // pressed without a showing
             formScores->BitBtn2->click();
             Settle();
         } else {
