@@ -1,4 +1,5 @@
 // Program start.
+#include "game/display_platform.h"
 #include "game/program.h"
 
 #include <QApplication>
@@ -6,9 +7,59 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string_view>
 #include <unistd.h>
 
 namespace {
+
+const char kUsage[] = R"(Usage: pelloway [--help | --version]
+
+Pelloway is a single-player casino five-card stud table game. You put down
+three equal bets of play money and see three of your five cards; you may pull
+back the first bet before the fourth card turns up and the second before the
+fifth. The bets still on the table are paid by a nine-line pay table, which
+can be edited in the game. Cashing out enters your cash in the ten-place
+high-score table.
+
+--help     Prints this text and exits.
+--version  Prints the version and exits.
+Any other argument is ignored. QT_QPA_PLATFORM names the window system
+("offscreen" runs the game without a display).
+
+The pay table and the high scores are kept in
+  $XDG_CONFIG_HOME/pelloway/registry.db
+or in ~/.config/pelloway/registry.db when XDG_CONFIG_HOME is unset, empty or
+not an absolute path.
+
+The tools:
+  pelloway-registry  copies the pay table and the high scores to and from a
+                     .reg file
+  pelloway-odds      tells what a pay table is worth, and when to pull back
+                     a bet
+Their manual pages, and the game's: pelloway-registry(1), pelloway-odds(1),
+pelloway(6).
+)";
+const char kVersion[] = "pelloway " PELLOWAY_VERSION "\n";
+
+// "--help" and "--version" are answered before any display is opened: the
+// exit status of printing the text. Every other argument is ignored, and
+// "--" ends the options.
+std::optional<int> AnswerFromCommandLine(int argc, char** argv)
+{
+    for (int i = 1; i < argc && argv[i]; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--") break;
+        const char* text = argument == "--help" ? kUsage : argument == "--version" ? kVersion : nullptr;
+        if (!text) continue;
+        // A text that could not be written whole (a full disk, a closed
+        // pipe) is a failure.
+        if (std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0) return EXIT_SUCCESS;
+        std::fprintf(stderr, "pelloway: cannot write to standard output\n");
+        return EXIT_FAILURE;
+    }
+    return std::nullopt;
+}
 
 // The toolkit's messages while it opens the display. A display that cannot
 // be opened ends in a fatal message with advice for another audience and an
@@ -28,11 +79,13 @@ QList<HeldMessage>& Held()
 void HoldStartMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (type == QtFatalMsg) {
-        const QByteArray display = qgetenv("DISPLAY");
-        if (display.isEmpty())
-            std::fprintf(stderr, "pelloway: cannot open a display\n");
-        else
-            std::fprintf(stderr, "pelloway: cannot open the display \"%s\"\n", display.constData());
+        bool waylandPluginMissing = false;
+        for (const HeldMessage& held : Held())
+            waylandPluginMissing |=
+                held.text.contains(QLatin1String("Could not find the Qt platform plugin \"wayland"));
+        const QByteArray line =
+            CannotOpenMessage(qgetenv("QT_QPA_PLATFORM"), ReadDisplayEnvironment(), waylandPluginMissing);
+        std::fprintf(stderr, "%s\n", line.constData());
         std::fflush(stderr);
         _exit(EXIT_FAILURE);
     }
@@ -52,6 +105,7 @@ void PassOnHeldMessages()
 
 int main(int argc, char** argv)
 {
+    if (const std::optional<int> status = AnswerFromCommandLine(argc, argv)) return *status;
     // Without any display the toolkit would abort with a long message; say
     // it in one line instead.
     const bool offscreen = qgetenv("QT_QPA_PLATFORM").startsWith("offscreen");
@@ -59,15 +113,20 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "pelloway: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
         return EXIT_FAILURE;
     }
+    // X11 (XWayland on a Wayland desktop) before Wayland, unless the player
+    // chose: see ChooseQtPlatform.
+    if (const QByteArray platforms = ChooseQtPlatform(ReadDisplayEnvironment()); !platforms.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platforms);
     // A relative XDG_CONFIG_HOME is not valid under the XDG base-directory
     // rules. The store ignores it; drop it for the libraries too (the sound
     // client keeps a folder there), so that nothing is made relative to the
     // folder the game was started in.
     if (const QByteArray config = qgetenv("XDG_CONFIG_HOME"); !config.isEmpty() && !config.startsWith('/'))
         qunsetenv("XDG_CONFIG_HOME");
-    // The game reads no command line: the toolkit gets only the program's
-    // name, so none of its own options (-reverse, -platform, -style ...)
-    // applies. The platform still comes from QT_QPA_PLATFORM.
+    // Beyond --help and --version the game reads no command line: the
+    // toolkit gets only the program's name, so none of its own options
+    // (-reverse, -platform, -style ...) applies. The platform still comes
+    // from QT_QPA_PLATFORM.
     int toolkitArgc = 1;
     char programName[] = "pelloway";
     char* toolkitArgv[] = {argc > 0 && argv[0] ? argv[0] : programName, nullptr};

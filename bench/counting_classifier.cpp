@@ -4,27 +4,27 @@
 
 namespace bench {
 
-unsigned ClassifyWithPredicates(const hand::Hand& cards)
+unsigned ClassifyWithPredicates(const rules::Hand& cards)
 {
     unsigned bits = 0;
-    if (hand::IsPairOfTensOrBetter(cards)) bits |= kPairOfTensOrBetter;
-    if (hand::IsTwoPair(cards)) bits |= kTwoPair;
-    if (hand::IsThreeOfAKind(cards)) bits |= kThreeOfAKind;
-    if (hand::IsStraight(cards)) bits |= kStraight;
-    if (hand::IsFlush(cards)) bits |= kFlush;
-    if (hand::IsFullHouse(cards)) bits |= kFullHouse;
-    if (hand::IsFourOfAKind(cards)) bits |= kFourOfAKind;
-    if (hand::IsStraightFlush(cards)) bits |= kStraightFlush;
-    if (hand::IsRoyalFlush(cards)) bits |= kRoyalFlush;
+    if (rules::IsPairOfTensOrBetter(cards)) bits |= kPairOfTensOrBetter;
+    if (rules::IsTwoPair(cards)) bits |= kTwoPair;
+    if (rules::IsThreeOfAKind(cards)) bits |= kThreeOfAKind;
+    if (rules::IsStraight(cards)) bits |= kStraight;
+    if (rules::IsFlush(cards)) bits |= kFlush;
+    if (rules::IsFullHouse(cards)) bits |= kFullHouse;
+    if (rules::IsFourOfAKind(cards)) bits |= kFourOfAKind;
+    if (rules::IsStraightFlush(cards)) bits |= kStraightFlush;
+    if (rules::IsRoyalFlush(cards)) bits |= kRoyalFlush;
     return bits;
 }
 
-unsigned ClassifyByCounting(const hand::Hand& cards)
+unsigned ClassifyByCounting(const rules::Hand& cards)
 {
     int rankCount[13] = {};
     int suitCount[4] = {};
     unsigned ranks = 0; // one bit a rank present
-    for (const hand::Card& card : cards) {
+    for (const rules::Card& card : cards) {
         ++rankCount[card.rank];
         ++suitCount[card.suit];
         ranks |= 1u << card.rank;

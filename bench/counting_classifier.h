@@ -18,11 +18,11 @@ enum HandBits : unsigned {
 };
 
 // The game's nine predicates, each asked once.
-unsigned ClassifyWithPredicates(const hand::Hand& cards);
+unsigned ClassifyWithPredicates(const rules::Hand& cards);
 
 // The same nine answers worked out from how many cards there are of each
 // rank and each suit, with the predicates' meaning (two pair also holds for
 // four of a kind and a full house, three of a kind for them too, ...).
-unsigned ClassifyByCounting(const hand::Hand& cards);
+unsigned ClassifyByCounting(const rules::Hand& cards);
 
 } // namespace bench

@@ -35,7 +35,7 @@ volatile std::int64_t sink;
 double PlainSeconds(odds::TableFigures& figures)
 {
     const std::int64_t start = bench::ProcessCpuNs();
-    figures = bench::PlainFigures(kDefault, hand::Classify);
+    figures = bench::PlainFigures(kDefault, rules::Classify);
     return double(bench::ProcessCpuNs() - start) / 1e9;
 }
 
@@ -54,10 +54,10 @@ double AdviceMicroseconds()
     std::vector<int> deck(52);
     for (int i = 0; i < 52; ++i)
         deck[std::size_t(i)] = i;
-    std::vector<std::vector<hand::Card>> hands;
+    std::vector<std::vector<rules::Card>> hands;
     for (int n = 0; n < kAdvices; ++n) {
         std::shuffle(deck.begin(), deck.end(), pick);
-        std::vector<hand::Card> seen;
+        std::vector<rules::Card> seen;
         for (std::size_t i = 0; i < 3; ++i)
             seen.push_back({FCardRankSet(deck[i] % 13), FCardSuitSet(deck[i] / 13)});
         hands.push_back(seen);

@@ -11,12 +11,12 @@
 
 namespace bench {
 
-// `classify` gives the pay line of a hand in table order (hand::Classify, or
+// `classify` gives the pay line of a hand in table order (rules::Classify, or
 // a stand-in that gives the same answers faster).
 template <class Classify> odds::TableFigures PlainFigures(const odds::PayTable& pays, Classify classify)
 {
     constexpr int kDeck = 52;
-    const auto card = [](int index) { return hand::Card{FCardRankSet(index % 13), FCardSuitSet(index / 13)}; };
+    const auto card = [](int index) { return rules::Card{FCardRankSet(index % 13), FCardSuitSet(index / 13)}; };
     odds::TableFigures figures;
     std::int64_t fourCardRides = 0;
     for (int a = 0; a < kDeck; ++a)
@@ -25,7 +25,7 @@ template <class Classify> odds::TableFigures PlainFigures(const odds::PayTable& 
                 std::int64_t bet1Sum = 0;
                 std::array<std::int64_t, kDeck> bet2Sum{};
                 std::array<odds::LineCounts, kDeck> lines{};
-                hand::Hand cards{hand::Card{}, hand::Card{}, card(a), card(b), card(c)};
+                rules::Hand cards{rules::Card{}, rules::Card{}, card(a), card(b), card(c)};
                 for (int fourth = 0; fourth < kDeck; ++fourth) {
                     if (fourth == a || fourth == b || fourth == c) continue;
                     cards[1] = card(fourth);

@@ -21,10 +21,10 @@ volatile unsigned sink;
 
 // Every hand once, in a shuffled order and each in a shuffled arrangement,
 // so that neither classifier gets a pattern the table would never deal.
-std::vector<hand::Hand> AllHands()
+std::vector<rules::Hand> AllHands()
 {
-    const auto card = [](int index) { return hand::Card{FCardRankSet(index % 13), FCardSuitSet(index / 13)}; };
-    std::vector<hand::Hand> hands;
+    const auto card = [](int index) { return rules::Card{FCardRankSet(index % 13), FCardSuitSet(index / 13)}; };
+    std::vector<rules::Hand> hands;
     hands.reserve(kAllHands);
     for (int a = 0; a < 52; ++a)
         for (int b = a + 1; b < 52; ++b)
@@ -33,7 +33,7 @@ std::vector<hand::Hand> AllHands()
                     for (int e = d + 1; e < 52; ++e)
                         hands.push_back({card(a), card(b), card(c), card(d), card(e)});
     std::mt19937 shuffle(20240601);
-    for (hand::Hand& h : hands)
+    for (rules::Hand& h : hands)
         std::shuffle(h.begin(), h.end(), shuffle);
     std::shuffle(hands.begin(), hands.end(), shuffle);
     return hands;
@@ -45,11 +45,11 @@ std::vector<hand::Hand> AllHands()
     std::exit(EXIT_FAILURE);
 }
 
-void CheckAgreement(const std::vector<hand::Hand>& hands)
+void CheckAgreement(const std::vector<rules::Hand>& hands)
 {
     if (hands.size() != kAllHands) Fail("wrong number of hands");
     long long royal = 0, flushes = 0, straights = 0;
-    for (const hand::Hand& h : hands) {
+    for (const rules::Hand& h : hands) {
         const unsigned game = bench::ClassifyWithPredicates(h);
         if (game != bench::ClassifyByCounting(h)) Fail("the two classifiers disagree on a hand");
         royal += (game & bench::kRoyalFlush) != 0;
@@ -61,11 +61,11 @@ void CheckAgreement(const std::vector<hand::Hand>& hands)
 }
 
 // Seconds of CPU time for one pass over every hand.
-template <class Classify> double Pass(const std::vector<hand::Hand>& hands, Classify classify)
+template <class Classify> double Pass(const std::vector<rules::Hand>& hands, Classify classify)
 {
     const std::int64_t start = bench::ProcessCpuNs();
     unsigned sum = 0;
-    for (const hand::Hand& h : hands)
+    for (const rules::Hand& h : hands)
         sum += classify(h);
     const std::int64_t elapsed = bench::ProcessCpuNs() - start;
     sink = sum;
@@ -78,7 +78,7 @@ int main(int argc, char** argv)
 {
     const int rounds = bench::RoundsOption(argc, argv, 7, "pelloway-bench-predicates");
     if (rounds == 0) return 2;
-    const std::vector<hand::Hand> hands = AllHands();
+    const std::vector<rules::Hand> hands = AllHands();
     CheckAgreement(hands);
     std::vector<double> game, counting;
     for (int round = 0; round < rounds; ++round) {

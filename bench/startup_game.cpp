@@ -5,7 +5,7 @@
 #include "bench/probe.h"
 #include "game/main_form.h"
 #include "game/program.h"
-#include "platform/look.h"
+#include "platform/widgets/look.h"
 
 #include <QApplication>
 #include <QIcon>

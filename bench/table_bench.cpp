@@ -11,8 +11,8 @@
 #include "game/main_form.h"
 #include "game/program.h"
 #include "game/sleeper.h"
-#include "platform/look.h"
-#include "platform/sound.h"
+#include "platform/sound/sound.h"
+#include "platform/widgets/look.h"
 
 #include <QApplication>
 #include <QDir>

@@ -84,8 +84,8 @@ void TOmbrelCards::LoadPicture(const QString& name)
     // The resource is looked up and read at once; a missing one leaves an
     // empty picture. The picture is decoded when it is drawn or asked for,
     // so a card whose properties are set one after another decodes only the
-    // last one, and into colours, so that painting it is a plain copy. No
-    // cache: every refresh decodes its picture anew.
+    // last one, and turned into colours once, so that painting it is a plain
+    // copy. No cache: every refresh decodes its picture anew.
     std::optional<QByteArray> bytes = platform::BitmapResourceBytes(kPictureFolder, name);
     if (!bytes) {
         SetPicture(QImage());
@@ -93,7 +93,7 @@ void TOmbrelCards::LoadPicture(const QString& name)
         return;
     }
     SetPictureLater([bytes = std::move(*bytes)] {
-        return platform::DecodeDib(bytes, platform::DibPixels::Colours).value_or(QImage());
+        return platform::DecodeDib(bytes).value_or(QImage()).convertToFormat(QImage::Format_RGB32);
     });
     shown_ = name;
 }

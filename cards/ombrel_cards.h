@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cards/card_types.h"
-#include "platform/controls.h"
+#include "platform/widgets/controls.h"
 
 // An image control that shows one playing card, face or back, at 71 x 95.
 // It knows the card only as a number (with its suit and rank), a side and a

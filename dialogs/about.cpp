@@ -1,10 +1,10 @@
 #include "dialogs/about.h"
 
 #include "dialogs/chip.h"
-#include "platform/controls.h"
-#include "platform/error_box.h"
-#include "platform/fonts.h"
-#include "platform/look.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/error_box.h"
+#include "platform/widgets/fonts.h"
+#include "platform/widgets/look.h"
 
 TformAbout* formAbout = nullptr;
 

@@ -1,6 +1,6 @@
 #include "dialogs/chip.h"
 
-#include "platform/controls.h"
+#include "platform/widgets/controls.h"
 
 platform::TShape* MakeChip(QWidget* parent, const QString& name, int left, int top)
 {

@@ -1,9 +1,9 @@
 #include "dialogs/howto.h"
 
-#include "platform/controls.h"
-#include "platform/error_box.h"
-#include "platform/fonts.h"
-#include "platform/look.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/error_box.h"
+#include "platform/widgets/fonts.h"
+#include "platform/widgets/look.h"
 
 #include <QTabBar>
 #include <QTabWidget>
@@ -84,6 +84,13 @@ TFormHowTo::TFormHowTo(QWidget* owner) : TForm(owner)
 }
 
 // The pages' texts are laid out when the dialog is first shown.
+//
+// The four pages are TabSheet1, TabSheet2, TabSheet4 and TabSheet5, their
+// labels are numbered out of page order, and the texts keep their slips
+// ("Stay of Bet 1", "have have", a missing full stop): deliberate, the
+// game's own names and words, which its players know. The layout tests find
+// the pages and labels by these names and check these texts word for word,
+// and a screen reader says them as they stand.
 void TFormHowTo::CreateContents()
 {
     PageControl1 = new QTabWidget(this);

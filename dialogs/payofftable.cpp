@@ -3,8 +3,8 @@
 #include "dialogs/chip.h"
 #include "dialogs/main_window_link.h"
 #include "platform/conversion.h"
-#include "platform/error_box.h"
-#include "platform/fonts.h"
+#include "platform/widgets/error_box.h"
+#include "platform/widgets/fonts.h"
 
 TformPayOffTable* formPayOffTable = nullptr;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/controls.h"
-#include "platform/forms.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/forms.h"
 #include "store/score_store.h"
 
 #include <array>
@@ -12,6 +12,9 @@ class MainWindowLink;
 // settlement reads the text of the paying hand's edit each time it pays.
 // The dialog makes its controls when it is first shown or an edit is first
 // asked for; until then it keeps the nine texts the edits will start with.
+// Made at start-up, its labels and edits would cost 2.7 M instructions
+// before the table's first frame, more than the start-up goals leave room
+// for (bench/README.md).
 class TformPayOffTable : public platform::TForm {
     Q_OBJECT
 

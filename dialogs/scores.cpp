@@ -1,9 +1,9 @@
 #include "dialogs/scores.h"
 
 #include "dialogs/main_window_link.h"
-#include "platform/error_box.h"
-#include "platform/fonts.h"
-#include "platform/message_boxes.h"
+#include "platform/widgets/error_box.h"
+#include "platform/widgets/fonts.h"
+#include "platform/widgets/message_boxes.h"
 #include "store/score_store.h"
 
 TformScores* formScores = nullptr;
@@ -29,33 +29,7 @@ TformScores::TformScores(MainWindowLink& mainWindow, QWidget* parent) : TForm(pa
     setWindowTitle(QStringLiteral("High Scores"));
     setFont(platform::PixelFont(11));
     SetClientSize(286, 324);
-}
 
-platform::TLabel* TformScores::Name(int place)
-{
-    BuildContents();
-    return names_.at(std::size_t(place - 1));
-}
-
-platform::TLabel* TformScores::Dollars(int place)
-{
-    BuildContents();
-    return dollars_.at(std::size_t(place - 1));
-}
-
-void TformScores::ShowEntry(int place, const QString& name, const QString& dollars)
-{
-    const std::size_t index = std::size_t(place - 1);
-    if (names_.at(index)) {
-        names_[index]->setText(name);
-        dollars_[index]->setText(dollars);
-    } else {
-        entries_.at(index) = {name, dollars};
-    }
-}
-
-void TformScores::CreateContents()
-{
     Label1 = MakeLabel(this, QStringLiteral("Label1"), QStringLiteral("Name"), {13, 8, 42, 16},
                        platform::PixelFont(13, true));
     Label2 = MakeLabel(this, QStringLiteral("Label2"), QStringLiteral("Dollars"), {208, 8, 51, 16},
@@ -63,11 +37,10 @@ void TformScores::CreateContents()
     for (int place = 1; place <= store::kPlaces; ++place) {
         const int top = 40 + 24 * (place - 1);
         // A longer name is cut off at the label's right edge.
-        const EntryTexts& entry = entries_[std::size_t(place - 1)];
-        names_[std::size_t(place - 1)] = MakeLabel(this, QStringLiteral("Name%1").arg(place), entry.name,
+        names_[std::size_t(place - 1)] = MakeLabel(this, QStringLiteral("Name%1").arg(place), QString(),
                                                    {16, top, 161, 13}, platform::PixelFont(11));
         dollars_[std::size_t(place - 1)] =
-            MakeLabel(this, QStringLiteral("Dollars%1").arg(place), entry.dollars, {202, top, 65, 13},
+            MakeLabel(this, QStringLiteral("Dollars%1").arg(place), QString(), {202, top, 65, 13},
                       platform::PixelFont(11), Qt::AlignHCenter | Qt::AlignTop);
     }
     BitBtn1 = new platform::TBitBtn(platform::TBitBtn::Kind::OK, QStringLiteral("OK"), this);
@@ -79,6 +52,12 @@ void TformScores::CreateContents()
     setTabOrder(BitBtn1, BitBtn2);
     platform::Bind(BitBtn1, &QPushButton::clicked, this, &TformScores::BitBtn1Click);
     platform::Bind(BitBtn2, &QPushButton::clicked, this, &TformScores::BitBtn2Click);
+}
+
+void TformScores::ShowEntry(int place, const QString& name, const QString& dollars)
+{
+    Name(place)->setText(name);
+    Dollars(place)->setText(dollars);
 }
 
 void TformScores::BitBtn1Click(QObject*)

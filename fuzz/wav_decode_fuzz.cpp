@@ -1,8 +1,8 @@
 // libFuzzer target: any bytes decode as a WAV file or are refused with a
 // reason, never a crash; a decoded sound keeps its stated limits and goes
 // through the conversion for the audio device.
-#include "platform/wav_convert.h"
-#include "platform/wav_file.h"
+#include "platform/sound/wav_convert.h"
+#include "platform/sound/wav_file.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -5,8 +5,8 @@
 #include "dialogs/scores.h"
 #include "game/table_state.h"
 #include "platform/conversion.h"
-#include "platform/error_box.h"
-#include "platform/message_boxes.h"
+#include "platform/widgets/error_box.h"
+#include "platform/widgets/message_boxes.h"
 #include "store/registry.h"
 #include "store/score_store.h"
 

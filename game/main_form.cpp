@@ -8,12 +8,13 @@
 #include "dialogs/scores.h"
 #include "game/sleeper.h"
 #include "game/table_state.h"
-#include "platform/activation.h"
-#include "platform/centring.h"
 #include "platform/conversion.h"
-#include "platform/error_box.h"
 #include "platform/random.h"
-#include "platform/sound.h"
+#include "platform/sound/sound.h"
+#include "platform/widgets/activation.h"
+#include "platform/widgets/error_box.h"
+#include "platform/x11/centring.h"
+#include "platform/x11/window_hints.h"
 #include "store/registry.h"
 #include "store/score_store.h"
 
@@ -102,6 +103,7 @@ TFormMain::TFormMain(const QString& registryPath)
     // A child of the form, which deletes it.
     new platform::ActivationTracker(this, [this] { FormActivate(this); });
     platform::KeepCentredOnScreen(this);
+    platform::KeepWindowManagerHints(this);
     QObject::connect(Game1, &QMenu::aboutToShow, this, [this] { platform::Guarded([this] { CheckAudioOutput(); }); });
     screenReaderWatch_ = std::make_unique<ScreenReaderWatch>(*this);
     platform::Guarded([this] { FormCreate(this); });
@@ -122,7 +124,7 @@ void TFormMain::FormCreate(QObject*)
     Stake = kStartingWager;
     Cash = kStartingCash;
     LastPayOff = 0;
-    for (int i = 1; i <= DeckArray::kSize; ++i)
+    for (int i = 1; i <= rules::DeckArray::kSize; ++i)
         Deck[i] = i;
     for (TOmbrelCards* card : Cards())
         card->SetCardSide(sBack);

@@ -2,7 +2,7 @@
 
 #include "cards/ombrel_cards.h"
 #include "dialogs/main_window_link.h"
-#include "platform/controls.h"
+#include "platform/widgets/controls.h"
 #include "rules/hand_evaluation.h"
 
 #include <QMainWindow>
@@ -160,7 +160,7 @@ private:
     void BuildLayout();
     void BuildMenu();
     void BindHandlers();
-    hand::Hand HandOnTable() const;
+    rules::Hand HandOnTable() const;
     int WagerFromLabel() const;
     void SetWagerCaptions(const QString& caption);
     void SetHighlight(platform::TShape* holder, bool on);

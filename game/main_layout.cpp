@@ -7,9 +7,9 @@
 #include "game/sleeper.h"
 #include "game/table_state.h"
 #include "platform/conversion.h"
-#include "platform/error_box.h"
-#include "platform/fonts.h"
-#include "platform/menu_mode.h"
+#include "platform/widgets/error_box.h"
+#include "platform/widgets/fonts.h"
+#include "platform/widgets/menu_mode.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,8 +5,8 @@
 #include "dialogs/payofftable.h"
 #include "dialogs/scores.h"
 #include "game/main_form.h"
-#include "platform/error_box.h"
-#include "platform/look.h"
+#include "platform/widgets/error_box.h"
+#include "platform/widgets/look.h"
 
 #include <QApplication>
 

@@ -34,9 +34,9 @@ constexpr SettlementRow kSettlement[] = {
 
 } // namespace
 
-hand::Hand TFormMain::HandOnTable() const
+rules::Hand TFormMain::HandOnTable() const
 {
-    hand::Hand cards{};
+    rules::Hand cards{};
     const auto images = Cards();
     for (std::size_t i = 0; i < cards.size(); ++i)
         cards[i] = {images[i]->CardRank(), images[i]->CardSuit()};
@@ -45,31 +45,31 @@ hand::Hand TFormMain::HandOnTable() const
 
 bool TFormMain::WinCheckPair()
 {
-    return hand::IsPairOfTensOrBetter(HandOnTable());
+    return rules::IsPairOfTensOrBetter(HandOnTable());
 }
 bool TFormMain::WinCheckTwoPair()
 {
-    return hand::IsTwoPair(HandOnTable());
+    return rules::IsTwoPair(HandOnTable());
 }
 bool TFormMain::WinCheckThreeOfAKind()
 {
-    return hand::IsThreeOfAKind(HandOnTable());
+    return rules::IsThreeOfAKind(HandOnTable());
 }
 bool TFormMain::WinCheckStraight()
 {
-    return hand::IsStraight(HandOnTable());
+    return rules::IsStraight(HandOnTable());
 }
 bool TFormMain::WinCheckFlush()
 {
-    return hand::IsFlush(HandOnTable());
+    return rules::IsFlush(HandOnTable());
 }
 bool TFormMain::WinCheckFullHouse()
 {
-    return hand::IsFullHouse(HandOnTable());
+    return rules::IsFullHouse(HandOnTable());
 }
 bool TFormMain::WinCheckFourOfAKind()
 {
-    return hand::IsFourOfAKind(HandOnTable());
+    return rules::IsFourOfAKind(HandOnTable());
 }
 bool TFormMain::WinCheckStraightFlush()
 {
@@ -77,7 +77,7 @@ bool TFormMain::WinCheckStraightFlush()
 }
 bool TFormMain::WinCheckRoyalFlush()
 {
-    return hand::IsRoyalFlush(HandOnTable());
+    return rules::IsRoyalFlush(HandOnTable());
 }
 
 void TFormMain::WinCheck()

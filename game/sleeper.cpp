@@ -1,6 +1,6 @@
 #include "game/sleeper.h"
 
-#include "platform/error_box.h"
+#include "platform/widgets/error_box.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,6 +1,6 @@
 #include "game/table_state.h"
 
-DeckArray Deck;
+rules::DeckArray Deck;
 std::int32_t Cash = 0;
 std::int32_t Stake = 0;
 std::int32_t LastPayOff = 0;

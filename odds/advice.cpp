@@ -8,18 +8,18 @@ namespace {
 
 constexpr int kDeck = 52;
 
-hand::Card CardOfIndex(int index)
+rules::Card CardOfIndex(int index)
 {
     return {FCardRankSet(index % 13), FCardSuitSet(index / 13)};
 }
-int IndexOf(const hand::Card& card)
+int IndexOf(const rules::Card& card)
 {
     return int(card.suit) * 13 + int(card.rank);
 }
 
 } // namespace
 
-std::optional<hand::Card> ParseCard(std::string_view name)
+std::optional<rules::Card> ParseCard(std::string_view name)
 {
     std::string upper;
     for (const char c : name)
@@ -50,16 +50,16 @@ std::optional<hand::Card> ParseCard(std::string_view name)
         break;
     }
     if (!r || !s) return std::nullopt;
-    return hand::Card{*r, *s};
+    return rules::Card{*r, *s};
 }
 
-std::optional<std::vector<hand::Card>> ParseSeenCards(const std::vector<std::string>& names, std::string& error)
+std::optional<std::vector<rules::Card>> ParseSeenCards(const std::vector<std::string>& names, std::string& error)
 {
     if (names.size() != 3 && names.size() != 4) {
         error = "advise needs three or four cards, got " + std::to_string(names.size());
         return std::nullopt;
     }
-    std::vector<hand::Card> cards;
+    std::vector<rules::Card> cards;
     for (const std::string& name : names) {
         const auto card = ParseCard(name);
         if (!card) {
@@ -67,7 +67,7 @@ std::optional<std::vector<hand::Card>> ParseSeenCards(const std::vector<std::str
                     "' is not a card (a rank A, 2-10, T, J, Q or K and a suit C, D, H or S, such as AS or 10H)";
             return std::nullopt;
         }
-        for (const hand::Card& other : cards)
+        for (const rules::Card& other : cards)
             if (IndexOf(other) == IndexOf(*card)) {
                 error = "'" + name + "' is named twice; one deck holds each card once";
                 return std::nullopt;
@@ -77,20 +77,20 @@ std::optional<std::vector<hand::Card>> ParseSeenCards(const std::vector<std::str
     return cards;
 }
 
-Advice Advise(const std::vector<hand::Card>& seen, const PayTable& pays)
+Advice Advise(const std::vector<rules::Card>& seen, const PayTable& pays)
 {
     bool used[kDeck] = {};
-    for (const hand::Card& card : seen)
+    for (const rules::Card& card : seen)
         used[IndexOf(card)] = true;
     std::int64_t sum = 0, completions = 0;
     // The hand in table order: the fifth card, the fourth, the player's three.
-    hand::Hand cards{};
-    const auto settle = [&](const hand::Card& fourth, const hand::Card& fifth) {
+    rules::Hand cards{};
+    const auto settle = [&](const rules::Card& fourth, const rules::Card& fifth) {
         cards[0] = fifth;
         cards[1] = fourth;
         for (std::size_t i = 0; i < 3; ++i)
             cards[2 + i] = seen[i];
-        sum += Payout(pays, hand::Classify(cards));
+        sum += Payout(pays, rules::Classify(cards));
         ++completions;
     };
     if (seen.size() == 4) {

@@ -12,7 +12,7 @@ namespace odds {
 
 // A card by its name: the rank ("A", "2" .. "10" or "T", "J", "Q", "K") and
 // then the suit ("C", "D", "H", "S"), in either case. Nothing else is a card.
-std::optional<hand::Card> ParseCard(std::string_view name);
+std::optional<rules::Card> ParseCard(std::string_view name);
 
 // Whether to let a bet ride with three (bet 1) or four (bet 2) cards seen.
 struct Advice {
@@ -22,11 +22,11 @@ struct Advice {
 };
 
 // Three or four different cards, as ParseSeenCards gives them. Every
-// completion is classified with hand::Classify.
-Advice Advise(const std::vector<hand::Card>& seen, const PayTable& pays);
+// completion is classified with rules::Classify.
+Advice Advise(const std::vector<rules::Card>& seen, const PayTable& pays);
 
 // Reads three or four card names; on a mistake, empty with `error` saying
 // which name is wrong or repeated.
-std::optional<std::vector<hand::Card>> ParseSeenCards(const std::vector<std::string>& names, std::string& error);
+std::optional<std::vector<rules::Card>> ParseSeenCards(const std::vector<std::string>& names, std::string& error);
 
 } // namespace odds

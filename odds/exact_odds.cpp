@@ -57,9 +57,9 @@ public:
                             if (a == e) continue; // five of one rank: not in a deck
                             const std::array<int, 5> ranks = {a, b, c, d, e};
                             const int key = Key(ranks);
-                            mixed_[std::size_t(key)] = std::uint8_t(hand::Classify(MixedHand(ranks)));
+                            mixed_[std::size_t(key)] = std::uint8_t(rules::Classify(MixedHand(ranks)));
                             if (a < b && b < c && c < d && d < e)
-                                suited_[std::size_t(key)] = std::uint8_t(hand::Classify(SuitedHand(ranks)));
+                                suited_[std::size_t(key)] = std::uint8_t(rules::Classify(SuitedHand(ranks)));
                         }
     }
     int Line(const std::array<int, 5>& sorted, bool suited) const
@@ -72,19 +72,19 @@ private:
 
     // Cards of one rank take different suits; five different ranks get one
     // card of another suit, so the hand is never a flush.
-    static hand::Hand MixedHand(const std::array<int, 5>& ranks)
+    static rules::Hand MixedHand(const std::array<int, 5>& ranks)
     {
-        hand::Hand cards{};
+        rules::Hand cards{};
         int seen[kRanks] = {};
         for (std::size_t i = 0; i < 5; ++i)
             cards[i] = {FCardRankSet(ranks[i]), FCardSuitSet(seen[ranks[i]]++)};
-        if (std::all_of(cards.begin(), cards.end(), [](const hand::Card& c) { return c.suit == sClubs; }))
+        if (std::all_of(cards.begin(), cards.end(), [](const rules::Card& c) { return c.suit == sClubs; }))
             cards[4].suit = sHearts;
         return cards;
     }
-    static hand::Hand SuitedHand(const std::array<int, 5>& ranks)
+    static rules::Hand SuitedHand(const std::array<int, 5>& ranks)
     {
-        hand::Hand cards{};
+        rules::Hand cards{};
         for (std::size_t i = 0; i < 5; ++i)
             cards[i] = {FCardRankSet(ranks[i]), sClubs};
         return cards;

@@ -32,7 +32,7 @@ struct Evaluation {
 };
 
 // The exact figures of a pay table, from the classes above and a table of
-// the pay line of every five ranks (built with hand::Classify, so the game's
+// the pay line of every five ranks (built with rules::Classify, so the game's
 // own predicates decide every hand).
 Evaluation Evaluate(const PayTable& pays);
 

@@ -8,19 +8,19 @@
 namespace odds {
 
 // The ratios of Pay1 .. Pay9, as the settlement reads them.
-using PayTable = std::array<std::int32_t, hand::kPayLines>;
+using PayTable = std::array<std::int32_t, rules::kPayLines>;
 
 // What one bet left on the table wins on a hand of this line, in units of
 // the bet: the line's ratio on a paying hand (zero and negative ratios
 // included), minus the bet on any other hand.
 constexpr std::int64_t Payout(const PayTable& pays, int line)
 {
-    return line == hand::kNoPayLine ? -1 : std::int64_t(pays[std::size_t(line - 1)]);
+    return line == rules::kNoPayLine ? -1 : std::int64_t(pays[std::size_t(line - 1)]);
 }
 
 // The hands as the Pay-Off Table dialog names them, index = pay line;
 // kNoPayLine is every other hand.
-constexpr std::array<const char*, hand::kPayLines + 1> kLineNames = {
+constexpr std::array<const char*, rules::kPayLines + 1> kLineNames = {
     "Any other hand", "Pair of Tens or Higher", "Two Pair",       "Three of a Kind", "Straight", "Flush",
     "Full House",     "Four of a Kind",         "Straight Flush", "Royal Flush",
 };
@@ -34,10 +34,10 @@ constexpr std::int64_t kFiveCardSets = 2'598'960; // C(52, 5)
 constexpr std::int64_t kOrderedDeals = kThreeCardSets * 49 * 48;
 
 // The final hands, index = pay line, kNoPayLine for a losing hand.
-using LineCounts = std::array<std::int64_t, hand::kPayLines + 1>;
+using LineCounts = std::array<std::int64_t, rules::kPayLines + 1>;
 
 // Everything about one pay table under best play: a bet is pulled back
-// exactly when letting it ride has a negative or zero expectation given the
+// exactly when riding has a negative or zero expectation given the
 // cards seen. Bet 3 always rides.
 struct TableFigures {
     // The expected result of a hand, in units of one bet, over kOrderedDeals.

@@ -1,14 +1,19 @@
 #include "platform/bitmap_loader.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 #include <QResource>
 #include <QtEndian>
 
-#include <array>
+#include <limits>
 
 namespace platform {
 
 namespace {
+
+// "BM", the file's size, two reserved words and where the pixels start.
+constexpr qsizetype kFileHeaderSize = 14;
 
 // The resource path of a bitmap name; empty for a name that carries a path
 // (a "/" or ".." could reach other resources).
@@ -16,29 +21,6 @@ QString BitmapPath(const QString& folder, const QString& name)
 {
     if (name.isEmpty() || name.contains(u'/') || name.contains(u'.')) return {};
     return folder + u'/' + name + QStringLiteral(".dib");
-}
-
-// One row's stored indexes mapped through `map` into `out`: 8, 4 (high half
-// first) or 1 (high bit first) bits a pixel.
-template <class Pixel> void MapRow(const uchar* src, int bits, int width, const std::array<Pixel, 256>& map, Pixel* out)
-{
-    switch (bits) {
-    case 8:
-        for (int x = 0; x < width; ++x)
-            out[x] = map[src[x]];
-        break;
-    case 4:
-        for (int x = 0; x + 1 < width; x += 2, ++src) {
-            out[x] = map[*src >> 4];
-            out[x + 1] = map[*src & 0x0F];
-        }
-        if (width % 2 == 1) out[width - 1] = map[*src >> 4];
-        break;
-    default:
-        for (int x = 0; x < width; ++x)
-            out[x] = map[(src[x / 8] >> (7 - x % 8)) & 1];
-        break;
-    }
 }
 
 } // namespace
@@ -65,51 +47,38 @@ std::optional<QImage> LoadBitmapByName(const QString& folder, const QString& nam
     return DecodeDib(*bytes);
 }
 
-std::optional<QImage> DecodeDib(const QByteArray& dib, DibPixels pixels)
+std::optional<QImage> DecodeDib(const QByteArray& dib)
 {
+    if (dib.size() < 40) return std::nullopt;
+    // The file header says where the pixels start: after the information
+    // header, the three colour masks that a 40-byte header with bit-field
+    // compression has, and the colour table (as many colours as the header
+    // says it uses, or all that its depth can index).
     const auto* d = reinterpret_cast<const uchar*>(dib.constData());
-    const qsizetype size = dib.size();
-    if (size < 40 || qFromLittleEndian<quint32>(d) != 40) return std::nullopt;
-    const qint32 width = qFromLittleEndian<qint32>(d + 4);
-    const qint32 height = qFromLittleEndian<qint32>(d + 8);
-    const quint16 planes = qFromLittleEndian<quint16>(d + 12);
+    const quint32 headerSize = qFromLittleEndian<quint32>(d);
     const quint16 bits = qFromLittleEndian<quint16>(d + 14);
     const quint32 compression = qFromLittleEndian<quint32>(d + 16);
     const quint32 used = qFromLittleEndian<quint32>(d + 32);
-    if (width <= 0 || width > 4096 || height == 0 || height > 4096 || height < -4096 || planes != 1 ||
-        compression != 0 || (bits != 1 && bits != 4 && bits != 8))
-        return std::nullopt;
-    const int colours = used ? int(used) : (1 << bits);
-    if (colours > (1 << bits)) return std::nullopt;
-    const qsizetype tableEnd = 40 + qsizetype(colours) * 4;
-    const int rows = height < 0 ? -height : height;
-    const qsizetype stride = ((qsizetype(width) * bits + 31) / 32) * 4;
-    if (size < tableEnd + stride * rows) return std::nullopt;
+    constexpr quint32 kBitFields = 3;
+    const qint64 masks = compression == kBitFields && headerSize == 40 ? 12 : 0;
+    const qint64 colours = used ? qint64(used) : bits <= 8 ? qint64(1) << bits : 0;
+    const qint64 fileSize = kFileHeaderSize + dib.size();
+    const qint64 pixelsAt = kFileHeaderSize + qint64(headerSize) + masks + 4 * colours;
+    if (pixelsAt > fileSize || fileSize > qint64(std::numeric_limits<quint32>::max())) return std::nullopt;
 
-    // What each stored index stands for; one past the table reads as the
-    // first entry, as an index and as a colour.
-    std::array<uchar, 256> indexOf{};
-    std::array<QRgb, 256> colourOf{};
-    QList<QRgb> table;
-    for (int i = 0; i < colours; ++i) {
-        const uchar* entry = d + 40 + i * 4;
-        table.append(qRgb(entry[2], entry[1], entry[0]));
-    }
-    for (int i = 0; i < 256; ++i) {
-        indexOf[std::size_t(i)] = uchar(i < colours ? i : 0);
-        colourOf[std::size_t(i)] = table.at(indexOf[std::size_t(i)]);
-    }
-    const bool asColours = pixels == DibPixels::Colours;
-    QImage image(width, rows, asColours ? QImage::Format_RGB32 : QImage::Format_Indexed8);
-    if (!asColours) image.setColorTable(table);
-    for (int row = 0; row < rows; ++row) {
-        const uchar* src = d + tableEnd + stride * row;
-        uchar* dst = image.scanLine(height > 0 ? rows - 1 - row : row);
-        if (asColours)
-            MapRow(src, bits, width, colourOf, reinterpret_cast<QRgb*>(dst));
-        else
-            MapRow(src, bits, width, indexOf, dst);
-    }
+    QByteArray file(kFileHeaderSize, '\0');
+    file[0] = 'B';
+    file[1] = 'M';
+    qToLittleEndian<quint32>(quint32(fileSize), file.data() + 2);
+    qToLittleEndian<quint32>(quint32(pixelsAt), file.data() + 10);
+    file.append(dib);
+    QBuffer buffer(&file);
+    // Told the format and not to guess, the reader asks none of the image
+    // format plugins first (which loads them all).
+    QImageReader reader(&buffer, "bmp");
+    reader.setAutoDetectImageFormat(false);
+    QImage image;
+    if (!reader.read(&image)) return std::nullopt;
     return image;
 }
 

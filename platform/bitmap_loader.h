@@ -17,14 +17,11 @@ std::optional<QImage> LoadBitmapByName(const QString& folder, const QString& nam
 // The raw stored bytes of a bitmap resource, or nothing.
 std::optional<QByteArray> BitmapResourceBytes(const QString& folder, const QString& name);
 
-// How a decoded bitmap holds its pixels: as indexes into its colour table,
-// as the bitmap stores them, or as the colours themselves, which a painter
-// copies as they are instead of converting every pixel at every paint.
-enum class DibPixels { Indexes, Colours };
-
-// Decodes a device-independent bitmap without file header (a 40-byte
-// information header, an optional colour table, the pixels). Nothing when
-// the data is not such a bitmap.
-std::optional<QImage> DecodeDib(const QByteArray& dib, DibPixels pixels = DibPixels::Indexes);
+// Decodes a device-independent bitmap without file header (an information
+// header, an optional colour table, the pixels) with Qt's BMP reader, which
+// reads it once the 14-byte file header is put in front. A bitmap of 8 bits
+// a pixel or fewer keeps its indexes and colour table. Nothing when the data
+// is not such a bitmap.
+std::optional<QImage> DecodeDib(const QByteArray& dib);
 
 } // namespace platform

@@ -1,22 +1,16 @@
 #pragma once
 
+#include "platform/one_based_array.h"
+
 #include <array>
 #include <concepts>
-#include <cstdint>
 #include <utility>
 
-// The 52 card numbers in dealing order, indexed 1..52; always a permutation.
-class DeckArray {
-public:
-    static constexpr int kSize = 52;
-    std::int32_t& operator[](int index) { return cards_.at(std::size_t(index - 1)); }
-    std::int32_t operator[](int index) const { return cards_.at(std::size_t(index - 1)); }
-
-private:
-    std::array<std::int32_t, kSize> cards_{};
-};
-
 namespace rules {
+
+// The 52 card numbers in dealing order, indexed 1..52 as the table names
+// them; always a permutation.
+using DeckArray = platform::OneBasedArray<52>;
 
 // A source of whole numbers drawn uniformly from 0 .. bound - 1.
 template <class Generator>
@@ -27,11 +21,18 @@ concept DrawsBelow = requires(Generator& generator, int bound)
         } -> std::convertible_to<int>;
 };
 
+// 100 passes, 5,200 draws a deal: far more than a fair shuffle needs, and
+// deliberate. It is the game's shuffle as it has always been, draw for draw,
+// and the pinned deals of fixed seeds in the shuffle and deal tests follow
+// these draws exactly. The deck is never refilled, so each deal goes on from
+// the order the one before left; with one pass that order would show
+// through (the fairness test catches a shuffle cut to one pass).
 constexpr int kShufflePasses = 100;
 
-// 100 passes over the deck; in each, every entry i = 1..52 in turn is
-// exchanged with entry r + 1, r drawn from 0..51 (when that is i itself the
-// entry stays). The deck is permuted from the order it has, never refilled.
+// kShufflePasses passes over the deck; in each, every entry i = 1..52 in
+// turn is exchanged with entry r + 1, r drawn from 0..51 (when that is i
+// itself the entry stays). The deck is permuted from the order it has, never
+// refilled.
 template <DrawsBelow Generator> void Shuffle(Generator& random, DeckArray& deck)
 {
     for (int pass = 0; pass < kShufflePasses; ++pass) {

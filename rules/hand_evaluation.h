@@ -9,7 +9,7 @@
 // groups of positions, so the same five cards give the same answers in any
 // arrangement. Several also hold for better hands; the settlement asks the
 // best hand first.
-namespace hand {
+namespace rules {
 
 struct Card {
     FCardRankSet rank;
@@ -36,4 +36,4 @@ constexpr int kNoPayLine = 0;
 // as the settlement does, or kNoPayLine for a losing hand.
 int Classify(const Hand& cards);
 
-} // namespace hand
+} // namespace rules

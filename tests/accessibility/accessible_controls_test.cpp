@@ -1,8 +1,8 @@
 // What a screen reader sees of the table's controls, asked in-process the
 // way Qt's accessibility bridge asks.
 #include "cards/ombrel_cards.h"
-#include "platform/accessible_factory.h"
-#include "platform/controls.h"
+#include "platform/accessibility/accessible_factory.h"
+#include "platform/widgets/controls.h"
 
 #include <QAccessible>
 #include <QSignalSpy>

@@ -29,7 +29,7 @@ QString FaceForNumber(int number)
     return QString(artwork_test::kRanks[(number - 1) % 13]) + blocks[(number - 1) / 13];
 }
 
-TEST(CardControlPictures, everyNumberFaceUpShowsItsFace)
+TEST(CardControlPicturesTest, everyNumberFaceUpShowsItsFace)
 {
     TOmbrelCards card;
     card.SetCardSide(sFront);
@@ -42,7 +42,7 @@ TEST(CardControlPictures, everyNumberFaceUpShowsItsFace)
     }
 }
 
-TEST(CardControlPictures, everyDesignFaceDownShowsItsBack)
+TEST(CardControlPicturesTest, everyDesignFaceDownShowsItsBack)
 {
     TOmbrelCards card;
     card.SetCardNumber(FCardNumberSet(25));
@@ -80,9 +80,9 @@ std::string ScaleName(const ::testing::TestParamInfo<ScaleCase>& param)
     return name;
 }
 
-class HighDpiRendering : public ::testing::TestWithParam<ScaleCase> {};
+class HighDpiRenderingTest : public ::testing::TestWithParam<ScaleCase> {};
 
-TEST_P(HighDpiRendering, eachPixelBecomesASolidBlockOfItsColour)
+TEST_P(HighDpiRenderingTest, eachPixelBecomesASolidBlockOfItsColour)
 {
     const ScaleCase c = GetParam();
     TOmbrelCards card;
@@ -107,7 +107,7 @@ TEST_P(HighDpiRendering, eachPixelBecomesASolidBlockOfItsColour)
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, HighDpiRendering,
+INSTANTIATE_TEST_SUITE_P(Scales, HighDpiRenderingTest,
                          ::testing::Values(ScaleCase{2, 38, 1, sFront}, ScaleCase{3, 38, 1, sFront},
                                            ScaleCase{2, 12, 1, sFront}, ScaleCase{3, 27, 1, sFront},
                                            ScaleCase{2, 1, 4, sBack}, ScaleCase{3, 1, 9, sBack}),

@@ -4,12 +4,14 @@
 #include "tests/artwork/artwork_names.h"
 
 #include <QImage>
+#include <QRect>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -33,9 +35,9 @@ bool IsCorner(int x, int y)
     return cx + cy <= 1;
 }
 
-class EveryPicture : public ::testing::TestWithParam<QString> {};
+class EveryPictureTest : public ::testing::TestWithParam<QString> {};
 
-TEST_P(EveryPicture, hasTheBlackOutlineWithRoundedCorners)
+TEST_P(EveryPictureTest, hasTheBlackOutlineWithRoundedCorners)
 {
     const QImage p = Picture(GetParam());
     ASSERT_EQ(p.size(), QSize(kWidth, kHeight));
@@ -51,11 +53,11 @@ TEST_P(EveryPicture, hasTheBlackOutlineWithRoundedCorners)
         EXPECT_EQ(p.pixelIndex(x, y), kBlack) << "pixel " << x << "," << y;
 }
 
-INSTANTIATE_TEST_SUITE_P(AllPictures, EveryPicture, ::testing::ValuesIn(AllNames()), artwork_test::PictureName);
+INSTANTIATE_TEST_SUITE_P(AllPictures, EveryPictureTest, ::testing::ValuesIn(AllNames()), artwork_test::PictureName);
 
-class EveryFace : public ::testing::TestWithParam<QString> {};
+class EveryFaceTest : public ::testing::TestWithParam<QString> {};
 
-TEST_P(EveryFace, usesOnlyTheColoursOfItsSuit)
+TEST_P(EveryFaceTest, usesOnlyTheColoursOfItsSuit)
 {
     const QString name = GetParam();
     const QChar suit = name[1], rank = name[0];
@@ -84,7 +86,7 @@ TEST_P(EveryFace, usesOnlyTheColoursOfItsSuit)
         EXPECT_EQ(p.pixelIndex(x, y), kWhite) << "pixel " << x << "," << y;
 }
 
-TEST_P(EveryFace, bottomRightIndexIsTheTopLeftOneTurnedHalfAround)
+TEST_P(EveryFaceTest, bottomRightIndexIsTheTopLeftOneTurnedHalfAround)
 {
     const QImage p = Picture(GetParam());
     int inked = 0;
@@ -96,9 +98,9 @@ TEST_P(EveryFace, bottomRightIndexIsTheTopLeftOneTurnedHalfAround)
     EXPECT_GT(inked, 30) << "rank and pip";
 }
 
-INSTANTIATE_TEST_SUITE_P(AllFaces, EveryFace, ::testing::ValuesIn(FaceNames()), artwork_test::PictureName);
+INSTANTIATE_TEST_SUITE_P(AllFaces, EveryFaceTest, ::testing::ValuesIn(FaceNames()), artwork_test::PictureName);
 
-TEST(ArtworkContent, courtFiguresArePaintedInSeveralColours)
+TEST(ArtworkContentTest, courtFiguresArePaintedInSeveralColours)
 {
     for (const QString& name : FaceNames()) {
         if (name[0] != u'J' && name[0] != u'Q' && name[0] != u'K') continue;
@@ -111,7 +113,7 @@ TEST(ArtworkContent, courtFiguresArePaintedInSeveralColours)
     }
 }
 
-TEST(ArtworkContent, courtFiguresAreDoubleHeadedWithAClearDivisionAndHeadroom)
+TEST(ArtworkContentTest, courtFiguresAreDoubleHeadedWithAClearDivisionAndHeadroom)
 {
     constexpr int kMiddle = (kCourtTop + kCourtBottom) / 2;
     for (const QString& name : FaceNames()) {
@@ -136,30 +138,75 @@ TEST(ArtworkContent, courtFiguresAreDoubleHeadedWithAClearDivisionAndHeadroom)
     }
 }
 
-TEST(ArtworkContent, courtsOfEachRankAreDressedInADifferentColourPerSuit)
+// The colour covering most of a court figure, apart from white, black and
+// the skin-and-shading greys: its dress.
+int Dress(const QImage& p)
 {
-    // The colour covering most of the figure, apart from white, black and
-    // the skin-and-shading greys, names the suit at a glance.
+    std::map<int, int> count;
+    for (int y = kCourtTop + 1; y < kCourtBottom; ++y)
+        for (int x = kCourtLeft + 1; x < kCourtRight; ++x)
+            ++count[p.pixelIndex(x, y)];
+    for (const int plain : {kBlack, kWhite, kSilver, kGrey})
+        count.erase(plain);
+    const auto most =
+        std::max_element(count.begin(), count.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    return most == count.end() ? -1 : most->first;
+}
+
+TEST(ArtworkContentTest, courtsOfEachRankAreDressedInADifferentColourPerSuit)
+{
+    // The dress names the suit at a glance: one colour for all three
+    // courts of a suit, and another for each suit.
     for (const QChar rank : {u'J', u'Q', u'K'}) {
         std::set<int> dress;
         for (const QChar suit : {u'C', u'D', u'H', u'S'}) {
-            const QImage p = Picture(QString(rank) + suit);
-            std::map<int, int> count;
-            for (int y = kCourtTop + 1; y < kCourtBottom; ++y)
-                for (int x = kCourtLeft + 1; x < kCourtRight; ++x)
-                    ++count[p.pixelIndex(x, y)];
-            for (const int plain : {kBlack, kWhite, kSilver, kGrey})
-                count.erase(plain);
-            const auto most = std::max_element(count.begin(), count.end(),
-                                               [](const auto& a, const auto& b) { return a.second < b.second; });
-            ASSERT_NE(most, count.end());
-            dress.insert(most->first);
+            const int colour = Dress(Picture(QString(rank) + suit));
+            ASSERT_NE(colour, -1);
+            dress.insert(colour);
+            EXPECT_EQ(colour, Dress(Picture(QString(u'K') + suit)))
+                << QString(rank).toStdString() << " of " << QString(suit).toStdString();
         }
         EXPECT_EQ(dress.size(), 4u) << QString(rank).toStdString();
     }
 }
 
-TEST(ArtworkContent, backsFillTheCardEdgeToEdgeInSeveralColours)
+// Where a colour meets another between the pips: for every pixel, whether
+// it differs from its right and from its lower neighbour. The rule across
+// the middle, in the suit's ink, is left out.
+std::vector<bool> ColourEdges(const QImage& p)
+{
+    constexpr int kMiddle = (kCourtTop + kCourtBottom) / 2;
+    std::vector<bool> edges;
+    for (int y = kCourtTop + 1; y < kCourtBottom; ++y)
+        for (int x = kCourtLeft + 11; x < kCourtRight - 10; ++x) {
+            const bool nearRule = y >= kMiddle - 1 && y <= kMiddle + 1;
+            edges.push_back(!nearRule && p.pixelIndex(x, y) != p.pixelIndex(x + 1, y));
+            edges.push_back(!nearRule && p.pixelIndex(x, y) != p.pixelIndex(x, y + 1));
+        }
+    return edges;
+}
+
+TEST(ArtworkContentTest, courtsOfOneRankAreDrawnApartNotOnlyRecoloured)
+{
+    // A court recoloured from another keeps its every outline, so the two
+    // share nearly all the places where colours meet; figures drawn apart
+    // share well under two thirds of them.
+    const QString suits = artwork_test::kSuits;
+    for (const QChar rank : {u'J', u'Q', u'K'})
+        for (int i = 0; i < suits.size(); ++i)
+            for (int j = i + 1; j < suits.size(); ++j) {
+                const QString a = QString(rank) + suits[i], b = QString(rank) + suits[j];
+                const std::vector<bool> ea = ColourEdges(Picture(a)), eb = ColourEdges(Picture(b));
+                int either = 0, one = 0;
+                for (std::size_t k = 0; k < ea.size(); ++k) {
+                    either += ea[k] || eb[k];
+                    one += ea[k] != eb[k];
+                }
+                EXPECT_GT(one * 3, either) << a.toStdString() << " and " << b.toStdString();
+            }
+}
+
+TEST(ArtworkContentTest, backsFillTheCardEdgeToEdgeInSeveralColours)
 {
     for (const QString& name : artwork_test::BackNames()) {
         const QImage p = Picture(name);
@@ -180,7 +227,54 @@ TEST(ArtworkContent, backsFillTheCardEdgeToEdgeInSeveralColours)
     }
 }
 
-TEST(ArtworkContent, everyPictureDiffersFromEveryOther)
+// The share of the box's pixels (inclusive corners) whose colour is not
+// one of `ground`.
+double Covered(const QImage& p, QRect box, const std::set<int>& ground)
+{
+    int covered = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            covered += !ground.count(p.pixelIndex(x, y));
+    return double(covered) / (box.width() * box.height());
+}
+
+struct OpenGround {
+    const char* name;
+    const char* where;
+    QRect box;
+    std::set<int> ground;
+};
+
+TEST(ArtworkContentTest, backsOnOpenGroundLeaveNoPartOfTheCardBare)
+{
+    constexpr int kAqua = 14, kTeal = 6, kBlue = 12;
+    const OpenGround cases[] = {
+        {"BACK6", "the middle third, between the fish", QRect(QPoint(23, 1), QPoint(46, 93)), {kAqua, kTeal}},
+        {"BACK7", "the left 40%", QRect(QPoint(1, 1), QPoint(27, 93)), {kBlue, kWhite}},
+        {"BACK8", "the left 40%", QRect(QPoint(1, 1), QPoint(27, 93)), {kBlack}},
+    };
+    for (const OpenGround& c : cases)
+        EXPECT_GT(Covered(Picture(QString::fromLatin1(c.name)), c.box, c.ground), 0.25) << c.name << ": " << c.where;
+}
+
+TEST(ArtworkContentTest, theHandsCuffIsWhiteAndOutlinedApartFromTheHand)
+{
+    const QImage p = Picture(QStringLiteral("BACK1"));
+    // Across the wrist: the white hand, a black outline, the white cuff, a
+    // black outline, the sleeve.
+    int white = 0;
+    for (int y = 75; y <= 79; ++y)
+        for (int x = 24; x <= 43; ++x)
+            white += p.pixelIndex(x, y) == kWhite;
+    EXPECT_GT(white, 5 * 20 * 8 / 10);
+    EXPECT_EQ(p.pixelIndex(35, 72), kWhite) << "the hand";
+    for (int x = 23; x <= 45; ++x) {
+        EXPECT_EQ(p.pixelIndex(x, 73), kBlack) << "between hand and cuff at " << x;
+        EXPECT_EQ(p.pixelIndex(x, 81), kBlack) << "between cuff and sleeve at " << x;
+    }
+}
+
+TEST(ArtworkContentTest, everyPictureDiffersFromEveryOther)
 {
     const QStringList names = AllNames();
     std::vector<QImage> pictures;
@@ -192,7 +286,7 @@ TEST(ArtworkContent, everyPictureDiffersFromEveryOther)
                 << names[int(i)].toStdString() << " and " << names[int(j)].toStdString();
 }
 
-TEST(ArtworkContent, theIconIsA32PixelPictureInThePalette)
+TEST(ArtworkContentTest, theIconIsA32PixelPictureInThePalette)
 {
     QImage icon(QStringLiteral(":/icons/icon.png"));
     ASSERT_FALSE(icon.isNull());

@@ -43,7 +43,7 @@ quint16 U16(const QByteArray& b, int at)
     return qFromLittleEndian<quint16>(b.constData() + at);
 }
 
-TEST(ArtworkNames, everyPictureLoadsByItsName)
+TEST(ArtworkNamesTest, everyPictureLoadsByItsName)
 {
     for (const QString& name : AllNames()) {
         SCOPED_TRACE(name.toStdString());
@@ -53,7 +53,7 @@ TEST(ArtworkNames, everyPictureLoadsByItsName)
     }
 }
 
-TEST(ArtworkNames, noOtherNameLoads)
+TEST(ArtworkNamesTest, noOtherNameLoads)
 {
     for (const char* name :
          {"",   "BACK0", "BACK11", "BACK", "BACK01", "1C",    "10C",         "ac",        "Ac",   "aC",  "AX",
@@ -64,9 +64,9 @@ TEST(ArtworkNames, noOtherNameLoads)
     }
 }
 
-class ResourceBytes : public ::testing::TestWithParam<QString> {};
+class ResourceBytesTest : public ::testing::TestWithParam<QString> {};
 
-TEST_P(ResourceBytes, headerColourTableAndRowsAreExact)
+TEST_P(ResourceBytesTest, headerColourTableAndRowsAreExact)
 {
     const std::optional<QByteArray> bytes = platform::BitmapResourceBytes(artwork_test::kFolder, GetParam());
     ASSERT_TRUE(bytes.has_value());
@@ -94,7 +94,7 @@ TEST_P(ResourceBytes, headerColourTableAndRowsAreExact)
         EXPECT_EQ(quint8(b[kPixelsAt + row * kStride + kStride - 1]) & 0x0F, 0) << "row " << row;
 }
 
-TEST_P(ResourceBytes, decodesToTheStoredNibbles)
+TEST_P(ResourceBytesTest, decodesToTheStoredNibbles)
 {
     const QByteArray b = *platform::BitmapResourceBytes(artwork_test::kFolder, GetParam());
     const QImage image = *platform::LoadBitmapByName(artwork_test::kFolder, GetParam());
@@ -108,15 +108,6 @@ TEST_P(ResourceBytes, decodesToTheStoredNibbles)
         }
 }
 
-TEST_P(ResourceBytes, decodedAsColoursIsTheSamePicture)
-{
-    const QByteArray b = *platform::BitmapResourceBytes(artwork_test::kFolder, GetParam());
-    const QImage indexes = *platform::DecodeDib(b);
-    const QImage colours = *platform::DecodeDib(b, platform::DibPixels::Colours);
-    EXPECT_EQ(colours.format(), QImage::Format_RGB32);
-    EXPECT_EQ(colours, indexes.convertToFormat(QImage::Format_RGB32));
-}
-
-INSTANTIATE_TEST_SUITE_P(AllPictures, ResourceBytes, ::testing::ValuesIn(AllNames()), artwork_test::PictureName);
+INSTANTIATE_TEST_SUITE_P(AllPictures, ResourceBytesTest, ::testing::ValuesIn(AllNames()), artwork_test::PictureName);
 
 } // namespace

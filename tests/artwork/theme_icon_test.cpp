@@ -1,5 +1,5 @@
 // The icon files the desktop's icon theme gets: one per size, each sharp in
-// the card palette, and the large ones whole-number enlargements.
+// the card palette, and the large ones drawn at their own resolution.
 #include "platform/bitmap_loader.h"
 #include "tests/artwork/artwork_names.h"
 
@@ -20,9 +20,9 @@ QImage Icon(int size)
     return QImage(IconPath(size));
 }
 
-class ThemeIcon : public ::testing::TestWithParam<int> {};
+class ThemeIconTest : public ::testing::TestWithParam<int> {};
 
-TEST_P(ThemeIcon, isASquareChipOnBaizeInTheCardPalette)
+TEST_P(ThemeIconTest, isASquareChipOnBaizeInTheCardPalette)
 {
     const int size = GetParam();
     const QImage icon = Icon(size);
@@ -52,23 +52,46 @@ TEST_P(ThemeIcon, isASquareChipOnBaizeInTheCardPalette)
     EXPECT_EQ(icon.pixel(size / 2, size / 2), qRgb(255, 255, 255));
 }
 
-INSTANTIATE_TEST_SUITE_P(EverySize, ThemeIcon, ::testing::Values(16, 24, 32, 48, 64, 128, 256));
+INSTANTIATE_TEST_SUITE_P(EverySize, ThemeIconTest, ::testing::Values(16, 24, 32, 48, 64, 128, 256));
 
-TEST(ThemeIcons, theLargeSizesAreThe64PixelDrawingEnlargedByWholeNumbers)
+// Which part of the chip a pixel belongs to, whatever its shading: the
+// baize, the black edge, the red, or the white inserts, ring and spade.
+int Part(QRgb p)
+{
+    if (p == qRgb(0, 128, 0) || p == qRgb(0, 128, 128)) return 0;
+    if (p == qRgb(0, 0, 0)) return 1;
+    if (p == qRgb(255, 0, 0) || p == qRgb(128, 0, 0)) return 2;
+    return 3;
+}
+
+TEST(ThemeIconsTest, theLargeSizesAreDrawnAtTheirOwnResolutionToThe64PixelDesign)
 {
     const QImage drawing = Icon(64);
     ASSERT_EQ(drawing.size(), QSize(64, 64));
     for (const int factor : {2, 4}) {
         const QImage large = Icon(64 * factor);
         ASSERT_EQ(large.size(), QSize(64 * factor, 64 * factor));
-        for (int y = 0; y < large.height(); ++y)
-            for (int x = 0; x < large.width(); ++x)
-                ASSERT_EQ(large.pixel(x, y), drawing.pixel(x / factor, y / factor))
-                    << "x" << factor << " pixel " << x << "," << y;
+        // An enlargement repeats every pixel in a 2 x 2 block; a drawing of
+        // its own has curves that step inside those blocks all round the
+        // chip.
+        int stepped = 0;
+        for (int y = 0; y < large.height(); y += 2)
+            for (int x = 0; x < large.width(); x += 2) {
+                const QRgb p = large.pixel(x, y);
+                stepped += large.pixel(x + 1, y) != p || large.pixel(x, y + 1) != p || large.pixel(x + 1, y + 1) != p;
+            }
+        EXPECT_GT(stepped, 2 * large.width()) << "x" << factor;
+        // Read at the middle of each 64-pixel cell it is the same chip.
+        int agree = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                agree +=
+                    Part(large.pixel(x * factor + factor / 2, y * factor + factor / 2)) == Part(drawing.pixel(x, y));
+        EXPECT_GT(agree, 64 * 64 * 9 / 10) << "x" << factor;
     }
 }
 
-TEST(ThemeIcons, the32PixelSizeIsTheWindowIconItself)
+TEST(ThemeIconsTest, the32PixelSizeIsTheWindowIconItself)
 {
     QFile theme(IconPath(32)), window(QStringLiteral(":/icons/icon.png"));
     ASSERT_TRUE(theme.open(QIODevice::ReadOnly));

@@ -1,9 +1,10 @@
 // How To Play and About: page turning, modal showing and the exact layout.
 #include "dialogs/about.h"
 #include "dialogs/howto.h"
-#include "platform/controls.h"
+#include "platform/widgets/controls.h"
 #include "tests/support/modal.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFontMetrics>
 #include <QTabBar>
@@ -13,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 using platform::mrCancel;
 using platform::mrOk;
@@ -85,7 +88,7 @@ void PrintTo(const Turn& turn, std::ostream* out)
 
 class HowToTurnTest : public HowToTest, public ::testing::WithParamInterface<Turn> {};
 
-TEST_P(HowToTurnTest, OneClickMovesOnePage)
+TEST_P(HowToTurnTest, oneClickMovesOnePage)
 {
     const Turn turn = GetParam();
     ClickNext(turn.from);
@@ -100,13 +103,13 @@ INSTANTIATE_TEST_SUITE_P(Pages, HowToTurnTest,
                                            Turn{2, false, 1, true, true}, Turn{3, false, 2, true, true}),
                          [](const ::testing::TestParamInfo<Turn>& turn) { return TurnName(turn.param); });
 
-TEST_F(HowToTest, StartsOnFirstPageWithOnlyNextEnabled)
+TEST_F(HowToTest, startsOnFirstPageWithOnlyNextEnabled)
 {
     ExpectState(0, false, true);
     EXPECT_EQ(form.CurrentPage(), form.TabSheet1);
 }
 
-TEST_F(HowToTest, ThreeNextReachLastPageAndThreePrevComeBack)
+TEST_F(HowToTest, threeNextReachLastPageAndThreePrevComeBack)
 {
     ClickNext(3);
     ExpectState(3, true, false);
@@ -116,7 +119,7 @@ TEST_F(HowToTest, ThreeNextReachLastPageAndThreePrevComeBack)
     ExpectState(0, false, true);
 }
 
-TEST_F(HowToTest, DisabledButtonIgnoresClicks)
+TEST_F(HowToTest, disabledButtonIgnoresClicks)
 {
     Click(form.PreviousButton);
     ExpectState(0, false, true);
@@ -125,7 +128,7 @@ TEST_F(HowToTest, DisabledButtonIgnoresClicks)
     ExpectState(3, true, false);
 }
 
-TEST_F(HowToTest, OkEndsModalShowingAndHides)
+TEST_F(HowToTest, okEndsModalShowingAndHides)
 {
     testing_support::ClickInNextModal(QStringLiteral("BitBtn1"));
     EXPECT_EQ(form.ShowModal(), mrOk);
@@ -134,7 +137,7 @@ TEST_F(HowToTest, OkEndsModalShowingAndHides)
 
 // Closing only hides the dialog: it opens again where it was left, whether
 // closed with Ok or with the window's close.
-TEST_F(HowToTest, ReopensOnThePageWhereItWasClosed)
+TEST_F(HowToTest, reopensOnThePageWhereItWasClosed)
 {
     for (const bool withOk : {true, false}) {
         SCOPED_TRACE(withOk ? "closed with Ok" : "closed by the program");
@@ -174,7 +177,7 @@ TEST_F(HowToTest, ReopensOnThePageWhereItWasClosed)
 
 // ---- How To Play layout -------------------------------------------------------
 
-TEST_F(HowToTest, WindowAndPageControl)
+TEST_F(HowToTest, windowAndPageControlAreAsLaidOut)
 {
     EXPECT_EQ(form.windowTitle(), QStringLiteral("How To Play Pelloway"));
     EXPECT_EQ(form.minimumSize(), QSize(328, 325));
@@ -194,7 +197,7 @@ TEST_F(HowToTest, WindowAndPageControl)
     EXPECT_EQ(control->widget(2), form.TabSheet4);
 }
 
-TEST_F(HowToTest, Buttons)
+TEST_F(HowToTest, buttonsAreAsLaidOut)
 {
     struct Case {
         QAbstractButton* button;
@@ -222,7 +225,7 @@ TEST_F(HowToTest, Buttons)
     EXPECT_FALSE(form.BitBtn1->icon().isNull());
 }
 
-TEST_F(HowToTest, PageControlComesBeforeOkInTabOrder)
+TEST_F(HowToTest, pageControlComesBeforeOkInTabOrder)
 {
     EXPECT_EQ(form.PreviousButton->focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(form.NextButton->focusPolicy(), Qt::NoFocus);
@@ -361,7 +364,7 @@ protected:
     }
 };
 
-TEST_P(HowToLabelTest, TextFontAndBox)
+TEST_P(HowToLabelTest, eachLabelHasItsTextFontAndBox)
 {
     const LabelCase& c = GetParam();
     auto* page = form.PageControl1->findChild<QWidget*>(QLatin1String(c.page));
@@ -410,7 +413,7 @@ INSTANTIATE_TEST_SUITE_P(Layout, HowToLabelTest, ::testing::ValuesIn(kLabels),
                              return std::string(label.param.name);
                          });
 
-TEST_F(HowToTest, LabelsOfAPageDoNotOverlap)
+TEST_F(HowToTest, labelsOfAPageDoNotOverlap)
 {
     form.show();
     for (QWidget* page : {form.TabSheet1, form.TabSheet2, form.TabSheet4, form.TabSheet5}) {
@@ -456,7 +459,7 @@ TEST(DialogContentsTest, madeAtTheFirstShowingAndKept)
     EXPECT_EQ(howTo.findChildren<TLabel*>().size(), 20);
 }
 
-TEST_F(AboutTest, Layout)
+TEST_F(AboutTest, everyControlIsAsLaidOut)
 {
     EXPECT_EQ(form.windowTitle(), QStringLiteral("About"));
     EXPECT_EQ(form.minimumSize(), QSize(275, 162));
@@ -501,7 +504,7 @@ TEST_F(AboutTest, Layout)
     }
 }
 
-TEST_F(AboutTest, OkEndsModalShowingAndHides)
+TEST_F(AboutTest, okEndsModalShowingAndHides)
 {
     testing_support::ClickInNextModal(QStringLiteral("btnOk"));
     EXPECT_EQ(form.ShowModal(), mrOk);
@@ -512,7 +515,7 @@ TEST_F(AboutTest, OkEndsModalShowingAndHides)
 
 // Renders every page and the About box to PNG files for a person to look at:
 // into PELLOWAY_SHOTS_DIR when set, else a temporary folder.
-TEST(DialogPictures, RenderEveryPageAndAbout)
+TEST(DialogPicturesTest, rendersEveryPageAndAbout)
 {
     QTemporaryDir temporary;
     const QString folder =
@@ -542,3 +545,41 @@ TEST(DialogPictures, RenderEveryPageAndAbout)
 }
 
 } // namespace
+
+// ---- Focus at every showing -------------------------------------------------
+
+// Each dialog, made afresh so that its controls are built by its first
+// showing: OK has the focus at that showing and at every later one, and Tab
+// keeps it there (OK is the only control that takes the focus from the
+// keyboard).
+TEST(DialogFocusTest, okHasTheFocusAtEveryShowingTheFirstIncluded)
+{
+    TFormHowTo howTo;
+    TformAbout about;
+    const std::pair<platform::TForm*, std::function<QWidget*()>> dialogs[] = {
+        {&howTo, [&] { return static_cast<QWidget*>(howTo.BitBtn1); }},
+        {&about, [&] { return static_cast<QWidget*>(about.btnOk); }},
+    };
+    for (const auto& [dialog, ok] : dialogs) {
+        SCOPED_TRACE(dialog->objectName().toStdString());
+        for (int showing = 1; showing <= 3; ++showing) {
+            SCOPED_TRACE(showing);
+            QWidget* focused = nullptr;
+            QWidget* focusedAfterTab = nullptr;
+            QWidget* button = nullptr;
+            testing_support::AnswerNextModal([&](QWidget* modal) {
+                button = ok();
+                // The control the window gives the focus to (the headless
+                // platform makes a dialog active at its first showing only).
+                focused = modal->focusWidget();
+                QTest::keyClick(focused ? focused : modal, Qt::Key_Tab);
+                focusedAfterTab = modal->focusWidget();
+                dialog->Hide();
+            });
+            dialog->ShowModal();
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(focused, button);
+            EXPECT_EQ(focusedAfterTab, button);
+        }
+    }
+}

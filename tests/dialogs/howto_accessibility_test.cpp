@@ -1,7 +1,7 @@
 // What a screen reader finds in How To Play: the current page's texts and
 // the three buttons, nothing of the hidden tab bar or the hidden pages.
 #include "dialogs/howto.h"
-#include "platform/controls.h"
+#include "platform/widgets/controls.h"
 #include "tests/support/qt_printers.h"
 
 #include <QAccessible>

@@ -6,7 +6,7 @@
 
 #include "dialogs/scores.h"
 #include "game/table_state.h"
-#include "platform/error_box.h"
+#include "platform/widgets/error_box.h"
 #include "store/score_store.h"
 
 #include <QAction>
@@ -21,6 +21,8 @@ namespace {
 using testing_support::ClickInNextModal;
 
 const QStringList kTopThree = {"A {{900}}", "B {{800}}", "C {{700}}"};
+const QStringList kFull(10, QStringLiteral("Z {{5000}}"));
+const QString kLoadError = QStringLiteral("Failed to get data for 'Pay5'.");
 
 class CashOutFaultTest : public StoreTableTest {
 protected:
@@ -75,11 +77,29 @@ protected:
         {
             OtherWriter writer = LockStore();
             ClickInNextModal(QStringLiteral("Yes"));
-            formScores->BuildContents(); // pressed without a showing
             formScores->BitBtn2->click();
         }
         ASSERT_EQ(errors.texts, QStringList({Refused("Failed to set data for 'Score1'")}));
         errors.texts.clear();
+    }
+
+    // The three ways the amounts in play fall out of step with the stored
+    // table, each on a store whose places 1 to 3 are kTopThree unless said:
+    // the start-up load fails (at Pay5, after which nothing is loaded), a
+    // Clear fails, or another copy of the game fills the table with $5000s.
+    void StartAfterAFailedLoad()
+    {
+        StartOn(kTopThree, [](store::TRegistry& r) { ASSERT_TRUE(r.DeleteValue(QStringLiteral("Pay5"))); });
+    }
+    void StartAfterAFailedClear()
+    {
+        StartOn(kTopThree);
+        ClearFailing();
+    }
+    void StartThenAnotherCopyFillsTheTable()
+    {
+        StartOn({});
+        WriteScores(kFull);
     }
 
     // Every place holds a whole entry, best first.
@@ -130,74 +150,117 @@ QString NotRanked(std::int32_t cash, const QString& name)
 }
 
 // The prompt's place comes from the amounts in play; the entry goes where the
-// stored table puts it, or, where it ranks nowhere there, the player is told.
-TEST_F(CashOutFaultTest, aPlayerToldAPlaceFindsTheEntryStoredOrIsToldWhyNot)
+// stored table puts it. A reload that fails leaves the table as it was.
+TEST_F(CashOutFaultTest, aPlayerToldAPlaceFindsTheEntryWhereTheStoredTableRanksIt)
 {
-    enum class Stale { StartUpLoadFailed, ClearFailed, AnotherCopyWrote };
     const struct {
         const char* what;
-        Stale stale;
+        std::function<void()> arrange;
         std::int32_t cash;
-        int storedPlace; // 0: ranks nowhere in the stored table
+        QStringList stored; // afterwards
+        QStringList errors;
+        std::int32_t cashAfter;
+        bool scoresShown;
     } cases[] = {
-        {"after a start-up load that failed", Stale::StartUpLoadFailed, 50, 0},
-        {"after a start-up load that failed", Stale::StartUpLoadFailed, 750, 3},
-        {"after a Clear that failed", Stale::ClearFailed, 50, 0},
-        {"after a Clear that failed", Stale::ClearFailed, 750, 3},
-        {"after another copy filled the table", Stale::AnotherCopyWrote, 150, 0},
-        {"after another copy filled the table", Stale::AnotherCopyWrote, 6000, 1},
+        {"after a start-up load that failed",
+         [this] { StartAfterAFailedLoad(); },
+         750,
+         WithEntry(kTopThree + Empties(7), 3, "Ann {{750}}"),
+         {kLoadError},
+         750,
+         false},
+        {"after a Clear that failed",
+         [this] { StartAfterAFailedClear(); },
+         750,
+         WithEntry(kTopThree + Empties(7), 3, "Ann {{750}}"),
+         {},
+         kStartingCash,
+         true},
+        {"after another copy filled the table",
+         [this] { StartThenAnotherCopyFillsTheTable(); },
+         6000,
+         WithEntry(kFull, 1, "Ann {{6000}}"),
+         {},
+         kStartingCash,
+         true},
     };
-    const QStringList full(10, QStringLiteral("Z {{5000}}"));
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.what << ", cash " << c.cash);
-        QStringList stored = kTopThree + Empties(7);
-        QStringList reloadErrors;
-        switch (c.stale) {
-        case Stale::StartUpLoadFailed:
-            StartOn(kTopThree, [](store::TRegistry& r) { ASSERT_TRUE(r.DeleteValue(QStringLiteral("Pay5"))); });
-            reloadErrors = QStringList({"Failed to get data for 'Pay5'."});
-            break;
-        case Stale::ClearFailed:
-            StartOn(kTopThree);
-            ASSERT_NO_FATAL_FAILURE(ClearFailing());
-            break;
-        case Stale::AnotherCopyWrote:
-            StartOn({});
-            WriteScores(full);
-            stored = full;
-            break;
-        }
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(c.arrange());
         errors.texts.clear();
         EXPECT_EQ(CashOut(c.cash, QStringLiteral("Ann")), QStringLiteral("1st Place!!!"));
-        if (c.storedPlace == 0) {
-            EXPECT_EQ(errors.texts, QStringList({NotRanked(c.cash, QStringLiteral("Ann"))}) + reloadErrors);
-            EXPECT_EQ(StoredScores(), stored);
-            ExpectNotReset(c.cash);
-        } else {
-            EXPECT_EQ(errors.texts, reloadErrors);
-            EXPECT_EQ(StoredScores(), WithEntry(stored, c.storedPlace, QStringLiteral("Ann {{%1}}").arg(c.cash)));
-            if (reloadErrors.isEmpty()) {
-                ExpectReset();
-                EXPECT_TRUE(formScores->isVisible());
-            } else {
-                ExpectNotReset(c.cash); // the reload failed
-            }
-        }
+        EXPECT_EQ(errors.texts, c.errors);
+        EXPECT_EQ(StoredScores(), c.stored);
         ExpectWholeEntriesBestFirst();
-        // Once the amounts in play are those stored, the same cash that
-        // ranked nowhere just starts a new game.
-        if (c.storedPlace == 0 && reloadErrors.isEmpty()) {
-            errors.texts.clear();
-            EXPECT_EQ(CashOut(c.cash), QString());
-            EXPECT_EQ(errors.texts, QStringList());
-            ExpectReset();
-        }
+        EXPECT_EQ(Cash, c.cashAfter);
+        EXPECT_EQ(formScores->isVisible(), c.scoresShown);
+    }
+}
+
+// Where the stored table ranks the cash nowhere, the player is told, nothing
+// is written and the cash stays on the table.
+TEST_F(CashOutFaultTest, aPlayerToldAPlaceThatRanksNowhereStoredIsToldWhyAndKeepsTheCash)
+{
+    const struct {
+        const char* what;
+        std::function<void()> arrange;
+        std::int32_t cash;
+        QStringList stored;
+        QStringList errors;
+    } cases[] = {
+        {"after a start-up load that failed",
+         [this] { StartAfterAFailedLoad(); },
+         50,
+         kTopThree + Empties(7),
+         {NotRanked(50, "Ann"), kLoadError}},
+        {"after a Clear that failed",
+         [this] { StartAfterAFailedClear(); },
+         50,
+         kTopThree + Empties(7),
+         {NotRanked(50, "Ann")}},
+        {"after another copy filled the table",
+         [this] { StartThenAnotherCopyFillsTheTable(); },
+         150,
+         kFull,
+         {NotRanked(150, "Ann")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(c.arrange());
+        errors.texts.clear();
+        EXPECT_EQ(CashOut(c.cash, QStringLiteral("Ann")), QStringLiteral("1st Place!!!"));
+        EXPECT_EQ(errors.texts, c.errors);
+        EXPECT_EQ(StoredScores(), c.stored);
+        ExpectNotReset(c.cash);
+    }
+}
+
+// The refused cash-out reloaded the amounts in play; once they are those
+// stored, the same cash ranks nowhere and just starts a new game.
+TEST_F(CashOutFaultTest, aCashThatRankedNowhereStoredStartsANewGameAtTheNextCashOut)
+{
+    const struct {
+        const char* what;
+        std::function<void()> arrange;
+        std::int32_t cash;
+    } cases[] = {
+        {"after a Clear that failed", [this] { StartAfterAFailedClear(); }, 50},
+        {"after another copy filled the table", [this] { StartThenAnotherCopyFillsTheTable(); }, 150},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(c.arrange());
+        CashOut(c.cash, QStringLiteral("Ann"));
+        errors.texts.clear();
+        EXPECT_EQ(CashOut(c.cash), QString());
+        EXPECT_EQ(errors.texts, QStringList());
+        ExpectReset();
     }
 }
 
 // The moves overwrite place 10 without reading it, so a damaged tenth entry
 // heals at the next ranking cash-out; an entry that a move reads still stops
-// it with the read's error.
+// it with the read's error (the next test).
 TEST_F(CashOutFaultTest, anEntryTheMovesOverwriteDoesNotBlockTheCashOut)
 {
     QStringList nine;
@@ -217,32 +280,11 @@ TEST_F(CashOutFaultTest, anEntryTheMovesOverwriteDoesNotBlockTheCashOut)
         QString loadError;
         std::int32_t cash;
         QString caption;
-        int place;            // where the entry goes; 0: not written
-        QString cashOutError; // empty when written
+        int place; // where the entry goes
     } cases[] = {
-        {"Score10 of another type, place 5",
-         wrongType(10),
-         "Invalid data type for 'Score10'.",
-         550,
-         "5th Place",
-         5,
-         {}},
-        {"Score10 of another type, place 10",
-         wrongType(10),
-         "Invalid data type for 'Score10'.",
-         50,
-         "10th Place",
-         10,
-         {}},
-        {"Score10 no number, place 10",
-         badDollars(10),
-         "'abc' is not a valid integer value.",
-         50,
-         "10th Place",
-         10,
-         {}},
-        {"Score5 of another type, place 3", wrongType(5), "Invalid data type for 'Score5'.", 750, "3rd Place", 0,
-         "Invalid data type for 'Score5'."},
+        {"Score10 of another type, place 5", wrongType(10), "Invalid data type for 'Score10'.", 550, "5th Place", 5},
+        {"Score10 of another type, place 10", wrongType(10), "Invalid data type for 'Score10'.", 50, "10th Place", 10},
+        {"Score10 no number, place 10", badDollars(10), "'abc' is not a valid integer value.", 50, "10th Place", 10},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -251,18 +293,27 @@ TEST_F(CashOutFaultTest, anEntryTheMovesOverwriteDoesNotBlockTheCashOut)
         const QStringList before = StoredScores();
         errors.texts.clear();
         EXPECT_EQ(CashOut(c.cash, QStringLiteral("Heal")), c.caption);
-        if (c.place == 0) {
-            EXPECT_EQ(errors.texts, QStringList({c.cashOutError}));
-            EXPECT_EQ(StoredScores(), before);
-            ExpectNotReset(c.cash);
-            continue;
-        }
         EXPECT_EQ(errors.texts, QStringList());
         EXPECT_EQ(StoredScores(), WithEntry(nine, c.place, QStringLiteral("Heal {{%1}}").arg(c.cash)));
         ExpectWholeEntriesBestFirst();
         ExpectReset();
         EXPECT_TRUE(formScores->isVisible());
     }
+}
+
+TEST_F(CashOutFaultTest, anEntryAMoveReadsStopsTheCashOutWithTheReadsError)
+{
+    QStringList nine;
+    for (int place = 1; place <= 9; ++place)
+        nine.append(QStringLiteral("P%1 {{%2}}").arg(place).arg(1000 - 100 * place));
+    StartOn(nine, [](store::TRegistry& r) { r.WriteInteger(store::ScoreStore::ScoreName(5), 7); });
+    ASSERT_EQ(errors.texts, QStringList({"Invalid data type for 'Score5'."}));
+    const QStringList before = StoredScores();
+    errors.texts.clear();
+    EXPECT_EQ(CashOut(750, QStringLiteral("Heal")), QStringLiteral("3rd Place"));
+    EXPECT_EQ(errors.texts, QStringList({"Invalid data type for 'Score5'."}));
+    EXPECT_EQ(StoredScores(), before);
+    ExpectNotReset(750);
 }
 
 // A store another program is writing refuses the whole change; the box names
@@ -297,28 +348,17 @@ TEST_F(CashOutFaultTest, aMovedEntryKeepsItsStoredBytes)
         const char* what;
         std::optional<store::TRegistry::Value> first; // nullopt: Score1 missing
         QByteArray moved;                             // the REG_SZ data of Score2 afterwards
-        QString error;
     } cases[] = {
-        {"Latin-1, not UTF-8",
-         store::TRegistry::Value{"Score1", store::REG_SZ, QByteArray("Ren\xe9 {{500}}") + '\0'},
-         QByteArray("Ren\xe9 {{500}}") + '\0',
-         {}},
-        {"no NUL at the end",
-         store::TRegistry::Value{"Score1", store::REG_SZ, QByteArray("\xff\xfe{{5}}")},
-         QByteArray("\xff\xfe{{5}}") + '\0',
-         {}},
-        {"text after a NUL",
-         store::TRegistry::Value{"Score1", store::REG_SZ, QByteArray("A {{5}}\0junk", 12)},
-         QByteArray("A {{5}}") + '\0',
-         {}},
-        {"REG_EXPAND_SZ",
-         store::TRegistry::Value{"Score1", store::REG_EXPAND_SZ, QByteArray("%HOME% {{5}}") + '\0'},
-         QByteArray("%HOME% {{5}}") + '\0',
-         {}},
-        {"no data", store::TRegistry::Value{"Score1", store::REG_SZ, QByteArray()}, QByteArray(1, '\0'), {}},
-        {"missing", std::nullopt, QByteArray(1, '\0'), {}},
-        {"REG_DWORD", store::TRegistry::Value{"Score1", store::REG_DWORD, QByteArray(4, '\1')}, QByteArray(),
-         "Invalid data type for 'Score1'."},
+        {"Latin-1, not UTF-8", store::TRegistry::Value{"Score1", store::REG_SZ, QByteArray("Ren\xe9 {{500}}") + '\0'},
+         QByteArray("Ren\xe9 {{500}}") + '\0'},
+        {"no NUL at the end", store::TRegistry::Value{"Score1", store::REG_SZ, QByteArray("\xff\xfe{{5}}")},
+         QByteArray("\xff\xfe{{5}}") + '\0'},
+        {"text after a NUL", store::TRegistry::Value{"Score1", store::REG_SZ, QByteArray("A {{5}}\0junk", 12)},
+         QByteArray("A {{5}}") + '\0'},
+        {"REG_EXPAND_SZ", store::TRegistry::Value{"Score1", store::REG_EXPAND_SZ, QByteArray("%HOME% {{5}}") + '\0'},
+         QByteArray("%HOME% {{5}}") + '\0'},
+        {"no data", store::TRegistry::Value{"Score1", store::REG_SZ, QByteArray()}, QByteArray(1, '\0')},
+        {"missing", std::nullopt, QByteArray(1, '\0')},
     };
     auto peek = Peek();
     for (const auto& c : cases) {
@@ -332,14 +372,9 @@ TEST_F(CashOutFaultTest, aMovedEntryKeepsItsStoredBytes)
         platform::Guarded([this] { table->Score1To2(); });
         const auto second = peek->ReadValue(QStringLiteral("Score2"));
         ASSERT_TRUE(second);
-        if (c.error.isEmpty()) {
-            EXPECT_EQ(errors.texts, QStringList());
-            EXPECT_EQ(second->type, store::REG_SZ);
-            EXPECT_EQ(Hex(second->data), Hex(c.moved));
-        } else {
-            EXPECT_EQ(errors.texts, QStringList({c.error}));
-            EXPECT_EQ(second->data, QByteArray("Before {{1}}") + '\0');
-        }
+        EXPECT_EQ(errors.texts, QStringList());
+        EXPECT_EQ(second->type, store::REG_SZ);
+        EXPECT_EQ(Hex(second->data), Hex(c.moved));
     }
 
     // Through a cash-out, every moved entry keeps its bytes.
@@ -353,6 +388,20 @@ TEST_F(CashOutFaultTest, aMovedEntryKeepsItsStoredBytes)
     EXPECT_EQ(errors.texts, QStringList());
     EXPECT_EQ(Hex(peek->ReadValue(QStringLiteral("Score2"))->data), Hex(first));
     EXPECT_EQ(Hex(peek->ReadValue(QStringLiteral("Score3"))->data), Hex(second));
+}
+
+// An entry that is not text does not move: the read fails and the place
+// below keeps its entry.
+TEST_F(CashOutFaultTest, anEntryOfAnotherTypeDoesNotMoveAndThePlaceBelowKeepsItsEntry)
+{
+    ShowTable();
+    auto peek = Peek();
+    peek->WriteString(QStringLiteral("Score2"), QStringLiteral("Before {{1}}"));
+    peek->WriteValue(QStringLiteral("Score1"), store::REG_DWORD, QByteArray(4, '\1'));
+    errors.texts.clear();
+    platform::Guarded([this] { table->Score1To2(); });
+    EXPECT_EQ(errors.texts, QStringList({"Invalid data type for 'Score1'."}));
+    EXPECT_EQ(peek->ReadValue(QStringLiteral("Score2"))->data, QByteArray("Before {{1}}") + '\0');
 }
 
 } // namespace

@@ -142,17 +142,17 @@ TEST_P(PayTableTest, theBestHandPaysItsOwnLine)
     EXPECT_EQ(table->CashLabel->text(), QString::number(Cash));
     EXPECT_TRUE(errors.texts.isEmpty());
 
-    // hand::Classify, which the odds are worked out with, settles the same
+    // rules::Classify, which the odds are worked out with, settles the same
     // cards on the same line (each default ratio names one line).
-    hand::Hand cards{};
+    rules::Hand cards{};
     for (std::size_t i = 0; i < cards.size(); ++i)
         cards[i] = {cards::RankOf(c.cards[i]), cards::SuitOf(c.cards[i])};
-    const int line = hand::Classify(cards);
+    const int line = rules::Classify(cards);
     if (*c.sound) {
-        ASSERT_NE(line, hand::kNoPayLine);
+        ASSERT_NE(line, rules::kNoPayLine);
         EXPECT_EQ(store::kDefaultPays[std::size_t(line - 1)], c.ratio);
     } else {
-        EXPECT_EQ(line, hand::kNoPayLine);
+        EXPECT_EQ(line, rules::kNoPayLine);
     }
 }
 

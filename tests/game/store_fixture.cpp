@@ -2,7 +2,7 @@
 
 #include "dialogs/scores.h"
 #include "game/table_state.h"
-#include "platform/error_box.h"
+#include "platform/widgets/error_box.h"
 #include "store/score_store.h"
 
 #include <QAbstractButton>

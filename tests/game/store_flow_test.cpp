@@ -5,7 +5,7 @@
 #include "dialogs/payofftable.h"
 #include "dialogs/scores.h"
 #include "game/table_state.h"
-#include "platform/error_box.h"
+#include "platform/widgets/error_box.h"
 #include "store/registry.h"
 #include "store/score_store.h"
 
@@ -102,26 +102,16 @@ TEST_F(StoreFlowTest, aStoredThousandShowsWhole)
     EXPECT_EQ(formPayOffTable->Pay(9)->text(), QStringLiteral("1000"));
 }
 
-TEST_F(StoreFlowTest, theDialogsAreMadeAtTheirFirstShowingWithTheValuesLoadedBefore)
+TEST_F(StoreFlowTest, thePayOffTableIsMadeAtItsFirstShowingWithThePaysLoadedBefore)
 {
     ShowTable();
     auto registry = Peek();
     registry->WriteInteger(QStringLiteral("Pay1"), 4);
     registry->WriteInteger(QStringLiteral("Pay9"), 1000);
-    WriteScores({QStringLiteral("Zed {{900}}")});
     Reload();
-    // Start-up and the loads make none of the two dialogs' controls.
+    // Start-up and the loads make none of the dialog's controls.
     EXPECT_TRUE(formPayOffTable->findChildren<QWidget*>().isEmpty());
-    EXPECT_TRUE(formScores->findChildren<QWidget*>().isEmpty());
     EXPECT_EQ(formPayOffTable->PayText(9), QStringLiteral("1000"));
-
-    QStringList entries;
-    QTimer::singleShot(0, [&] {
-        entries << formScores->Name(1)->text() << formScores->Dollars(1)->text() << formScores->Name(2)->text();
-        formScores->BitBtn1->click();
-    });
-    table->Scores1->trigger();
-    EXPECT_EQ(entries, QStringList({"Zed ", "900", "Empty "}));
 
     QStringList shown;
     QTimer::singleShot(0, [&] {

@@ -2,7 +2,7 @@
 // in their edits, and captions that keep to their boxes.
 #include "dialogs/payofftable.h"
 #include "dialogs/scores.h"
-#include "platform/error_box.h"
+#include "platform/widgets/error_box.h"
 #include "store/score_store.h"
 #include "tests/game/table_fixture.h"
 

@@ -2,8 +2,8 @@
 // a NUL or a lone surrogate used to cut or change the message on its way
 // through the exception's UTF-8 C string.
 #include "platform/conversion.h"
-#include "platform/error_box.h"
 #include "platform/exceptions.h"
+#include "platform/widgets/error_box.h"
 #include "tests/support/modal.h"
 #include "tests/support/qt_printers.h"
 

@@ -1,16 +1,22 @@
-// The shuffle's fairness, measured through the table's own ShuffleDeck: every
-// card equally likely at each of the five dealt places, and pairs of places
-// independent. Seeded, so every run deals the same hands.
-#include "tests/game/table_fixture.h"
+// The shuffle's fairness, measured on what the table deals: the game's
+// shuffle with the game's generator, each deal going on from the deck the
+// one before left, the five cards taken from the entries the table deals.
+// Every card must be equally likely at each of the five places, pairs of
+// places independent, and each dealt card equally likely to come from any
+// entry of the deck before the shuffle. Seeded, so every run deals the same
+// hands; one size for every build, which biased shuffles must not pass.
 #include "tests/hardening/chi_square.h"
-#include "tests/support/qt_printers.h"
 
 #include "platform/random.h"
+#include "rules/deck.h"
+
+#include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -63,8 +69,12 @@ TEST(ChiSquareTest, largeEvenDegreesOfFreedomMatchThePoissonSum)
     }
 }
 
-// The five dealt cards, places 1..5, as 0..51.
-using Hand = std::array<int, kPlaces>;
+// The five dealt cards, places 1..5, as 0..51, and the entry of the deck
+// (0..51) that each held before the shuffle that dealt it.
+struct Deal {
+    std::array<int, kPlaces> cards{};
+    std::array<int, kPlaces> before{};
+};
 
 // Pairs of places: the dealer's two cards, two of the player's, and one
 // from each end of the deck.
@@ -73,27 +83,52 @@ constexpr std::array<std::pair<int, int>, 3> kPairs = {{{0, 1}, {2, 3}, {0, 2}}}
 struct Fairness {
     double placeP = 0;                         // 52 x 5 cells
     std::array<double, kPairs.size()> pairP{}; // 52 x 51 cells each
+    double beforeP = 0;                        // 52 x 5 cells
     bool cardTwiceInAHand = false;
+
+    bool Fair() const
+    {
+        bool fair = !cardTwiceInAHand && placeP > kMinPValue && beforeP > kMinPValue;
+        for (const double p : pairP)
+            fair = fair && p > kMinPValue;
+        return fair;
+    }
 };
 
-// Counts `deals` hands from `deal` and tests them; prints the statistics.
-Fairness Measure(int deals, const std::function<Hand()>& deal)
+// The deals every measurement takes, in every build: enough that the
+// shuffle cut to one pass fails by a wide margin (its chi-square comes out
+// six times the critical value), few enough for a debug or sanitizer build.
+constexpr int kDeals = 20000;
+
+// Pearson's test of `counts`: rows of 52 cells, each row sharing all the
+// deals evenly.
+double UniformRowsP(const std::vector<std::int64_t>& counts, int rows, const char* what)
+{
+    const double statistic = ChiSquareStatistic(counts, double(kDeals) / kCards);
+    const int df = rows * (kCards - 1);
+    const double p = ChiSquarePValue(statistic, df);
+    std::printf("%d deals: %s chi-square %.1f (df %d), p = %.4g\n", kDeals, what, statistic, df, p);
+    return p;
+}
+
+// Counts kDeals deals from `deal` and tests them; prints the statistics.
+Fairness Measure(const std::function<Deal()>& deal)
 {
     Fairness result;
-    std::vector<std::int64_t> byPlace(kPlaces * kCards, 0);
+    std::vector<std::int64_t> byPlace(kPlaces * kCards, 0), byBefore(kPlaces * kCards, 0);
     std::vector<std::vector<std::int64_t>> byPair(kPairs.size(), std::vector<std::int64_t>(kCards * kCards, 0));
-    for (int n = 0; n < deals; ++n) {
-        const Hand cards = deal();
-        for (int k = 0; k < kPlaces; ++k)
-            ++byPlace[std::size_t(k * kCards + cards[std::size_t(k)])];
+    for (int n = 0; n < kDeals; ++n) {
+        const Deal d = deal();
+        for (int k = 0; k < kPlaces; ++k) {
+            ++byPlace[std::size_t(k * kCards + d.cards[std::size_t(k)])];
+            ++byBefore[std::size_t(k * kCards + d.before[std::size_t(k)])];
+        }
         for (std::size_t p = 0; p < kPairs.size(); ++p)
-            ++byPair[p]
-                    [std::size_t(cards[std::size_t(kPairs[p].first)] * kCards + cards[std::size_t(kPairs[p].second)])];
+            ++byPair[p][std::size_t(d.cards[std::size_t(kPairs[p].first)] * kCards +
+                                    d.cards[std::size_t(kPairs[p].second)])];
     }
-    const double placeStatistic = ChiSquareStatistic(byPlace, double(deals) / kCards);
-    result.placeP = ChiSquarePValue(placeStatistic, kPlaces * (kCards - 1));
-    std::printf("%d deals: cards by place chi-square %.1f (df %d), p = %.4g\n", deals, placeStatistic,
-                kPlaces * (kCards - 1), result.placeP);
+    result.placeP = UniformRowsP(byPlace, kPlaces, "cards by place");
+    result.beforeP = UniformRowsP(byBefore, kPlaces, "entries before the shuffle by place");
     for (std::size_t p = 0; p < kPairs.size(); ++p) {
         // One card is never at two places: the diagonal stays empty and the
         // other 52 x 51 cells share the deals.
@@ -108,7 +143,7 @@ Fairness Measure(int deals, const std::function<Hand()>& deal)
             }
         }
         const int df = kCards * (kCards - 1) - 1;
-        const double statistic = ChiSquareStatistic(offDiagonal, double(deals) / (kCards * (kCards - 1)));
+        const double statistic = ChiSquareStatistic(offDiagonal, double(kDeals) / (kCards * (kCards - 1)));
         result.pairP[p] = ChiSquarePValue(statistic, df);
         std::printf("places %d and %d: chi-square %.1f (df %d), p = %.4g\n", kPairs[p].first + 1, kPairs[p].second + 1,
                     statistic, df, result.pairP[p]);
@@ -117,66 +152,92 @@ Fairness Measure(int deals, const std::function<Hand()>& deal)
     return result;
 }
 
-class FairnessTest : public TableTest {
-protected:
-    FairnessTest() : TableTest(Start::Later) {}
-
-    // ShuffleDeck redraws the five card pictures on every deal, so a debug
-    // build manages about 1,500 deals a second and a sanitizer build a third
-    // of that: a million deals are dealt only by an optimised build, the
-    // others deal what fits in about a minute. PELLOWAY_FAIRNESS_DEALS sets
-    // any other count, for a longer run on demand.
-#if defined(__SANITIZE_ADDRESS__)
-    static constexpr int kDefaultDeals = 25000;
-#elif defined(__OPTIMIZE__)
-    static constexpr int kDefaultDeals = 1000000;
-#else
-    static constexpr int kDefaultDeals = 80000;
-#endif
-    static int Deals()
-    {
-        bool ok = false;
-        const int deals = qEnvironmentVariableIntValue("PELLOWAY_FAIRNESS_DEALS", &ok);
-        return ok && deals > 0 ? deals : kDefaultDeals;
-    }
-};
-
-TEST_F(FairnessTest, everyCardIsEquallyLikelyAtEveryPlaceAndPairsOfPlacesAreIndependent)
+// Deals as the table does: rules::Shuffle with `random` on a deck that is
+// filled in order once and then permuted from deal to deal, the five cards
+// taken from the dealt entries.
+template <class Generator> std::function<Deal()> TableDeals(Generator& random)
 {
-    StartGame();
-    platform::GameRandom().Seed(kSeed);
-    std::printf("seed %llu\n", static_cast<unsigned long long>(kSeed));
-    const Fairness fairness = Measure(Deals(), [this] {
-        table->ShuffleDeck();
-        Hand cards{};
-        const auto images = table->Cards();
-        for (std::size_t k = 0; k < cards.size(); ++k)
-            cards[k] = images[k]->CardNumber() - 1;
-        return cards;
-    });
-    EXPECT_FALSE(fairness.cardTwiceInAHand);
-    EXPECT_GT(fairness.placeP, kMinPValue);
-    for (std::size_t p = 0; p < kPairs.size(); ++p)
-        EXPECT_GT(fairness.pairP[p], kMinPValue) << "places " << kPairs[p].first + 1 << " and " << kPairs[p].second + 1;
-    EXPECT_TRUE(errors.texts.isEmpty());
+    auto deck = std::make_shared<rules::DeckArray>();
+    for (int i = 1; i <= rules::DeckArray::kSize; ++i)
+        (*deck)[i] = i;
+    return [deck, &random] {
+        std::array<int, kCards + 1> entryOf{}; // card number -> entry, before the shuffle
+        for (int i = 1; i <= rules::DeckArray::kSize; ++i)
+            entryOf[std::size_t((*deck)[i])] = i;
+        rules::Shuffle(random, *deck);
+        Deal d;
+        for (std::size_t k = 0; k < kPlaces; ++k) {
+            const int card = (*deck)[rules::kDealtEntries[k]];
+            d.cards[k] = card - 1;
+            d.before[k] = entryOf[std::size_t(card)] - 1;
+        }
+        return d;
+    };
 }
 
-// The same measurement, as many deals, on a shuffle known to be biased: one
-// pass of "swap each card with any card" (52^52 equally likely paths cannot
-// share out evenly over 52! orders). It must be caught, or the test above
-// could not catch a shuffle as bad.
-TEST_F(FairnessTest, theMeasurementCatchesTheOnePassSwapShuffle)
+TEST(FairnessTest, everyCardIsEquallyLikelyAtEveryPlaceFromAnyEntryAndPairsOfPlacesAreIndependent)
 {
-    std::mt19937_64 random(kSeed);
+    platform::RandomGenerator random;
+    random.Seed(kSeed);
+    std::printf("seed %llu\n", static_cast<unsigned long long>(kSeed));
+    const Fairness fairness = Measure(TableDeals(random));
+    EXPECT_FALSE(fairness.cardTwiceInAHand);
+    EXPECT_GT(fairness.placeP, kMinPValue);
+    EXPECT_GT(fairness.beforeP, kMinPValue);
+    for (std::size_t p = 0; p < kPairs.size(); ++p)
+        EXPECT_GT(fairness.pairP[p], kMinPValue) << "places " << kPairs[p].first + 1 << " and " << kPairs[p].second + 1;
+}
+
+// The game's generator for the first pass of every shuffle; after it, each
+// draw names the entry being exchanged, so the other 99 passes leave the
+// deck as it is: the game's shuffle cut to one pass.
+class OnePassOnly {
+public:
+    explicit OnePassOnly(std::uint64_t seed) { random_.Seed(seed); }
+    int Random(int bound)
+    {
+        const int draw = draws_++ % (rules::kShufflePasses * rules::DeckArray::kSize);
+        return draw < rules::DeckArray::kSize ? random_.Random(bound) : draw % rules::DeckArray::kSize;
+    }
+
+private:
+    platform::RandomGenerator random_;
+    int draws_ = 0;
+};
+
+// One pass of "swap each card with any card" from a fresh deck each time:
+// 52^52 equally likely paths cannot share out evenly over 52! orders.
+Deal OnePassFromAFreshDeck(std::mt19937_64& random)
+{
     std::array<int, kCards> deck{};
-    const Fairness fairness = Measure(Deals(), [&] {
-        for (int i = 0; i < kCards; ++i)
-            deck[std::size_t(i)] = i;
-        for (int i = 0; i < kCards; ++i)
-            std::swap(deck[std::size_t(i)], deck[std::uniform_int_distribution<std::size_t>(0, kCards - 1)(random)]);
-        return Hand{deck[51], deck[50], deck[0], deck[1], deck[2]};
-    });
-    EXPECT_LT(fairness.placeP, kMinPValue);
+    for (int i = 0; i < kCards; ++i)
+        deck[std::size_t(i)] = i;
+    for (int i = 0; i < kCards; ++i)
+        std::swap(deck[std::size_t(i)], deck[std::uniform_int_distribution<std::size_t>(0, kCards - 1)(random)]);
+    Deal d;
+    d.cards = {deck[51], deck[50], deck[0], deck[1], deck[2]};
+    d.before = d.cards; // a card's number is its entry in a fresh deck
+    return d;
+}
+
+// The same measurement of shuffles known to be biased must find them out,
+// or the test above could not catch a shuffle as bad.
+TEST(FairnessTest, theMeasurementCatchesBiasedShuffles)
+{
+    OnePassOnly onePass(kSeed);
+    std::mt19937_64 random(kSeed);
+    const struct {
+        const char* what;
+        std::function<Deal()> deal;
+    } cases[] = {
+        // Each deal nearly fair on its own, but what the deal before left
+        // shows through: only where the cards lay before tells.
+        {"the game's shuffle cut to one pass", TableDeals(onePass)},
+        // Biased at every place.
+        {"one pass from a fresh deck", [&] { return OnePassFromAFreshDeck(random); }},
+    };
+    for (const auto& c : cases)
+        EXPECT_FALSE(Measure(c.deal).Fair()) << c.what;
 }
 
 } // namespace

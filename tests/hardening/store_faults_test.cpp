@@ -281,7 +281,6 @@ TEST_F(RefusedWriteTest, aWriteRefusedAtAnyPointOfPayOffOrClearLeavesAllOrNothin
                     if (yes) return {[yes] { yes->click(); }};
                     return {[modal] { modal->close(); }};
                 });
-                formScores->BuildContents(); // pressed without a showing
                 formScores->BitBtn2->click();
                 SettleEvents();
             } else {
@@ -410,7 +409,6 @@ TEST_F(StoreFaultTest, aReadOnlyStoreKeepsItsScoresAndTheGameGoesOn)
             if (auto* yes = modal->findChild<QAbstractButton*>(QStringLiteral("Yes"))) return {[yes] { yes->click(); }};
             return {[modal] { modal->close(); }};
         });
-        formScores->BuildContents(); // pressed without a showing
         formScores->BitBtn2->click();
         SettleEvents();
     }

@@ -39,7 +39,7 @@ QString CheckTable()
 {
     const TFormMain& table = *FormMain;
     std::set<int> cards;
-    for (int i = 1; i <= DeckArray::kSize; ++i)
+    for (int i = 1; i <= rules::DeckArray::kSize; ++i)
         cards.insert(Deck[i]);
     if (cards.size() != 52 || *cards.begin() != 1 || *cards.rbegin() != 52)
         return QStringLiteral("the deck is no permutation of 1..52");

@@ -10,12 +10,12 @@ const odds::PayTable kDefault = {1, 2, 3, 5, 8, 11, 50, 100, 200};
 const odds::PayTable kAllZero = {0, 0, 0, 0, 0, 0, 0, 0, 0};
 const odds::PayTable kPairCosts = {-3, 2, 3, 5, 8, 11, 50, 100, 200};
 
-std::vector<hand::Card> Cards(const std::vector<std::string>& names)
+std::vector<rules::Card> Cards(const std::vector<std::string>& names)
 {
     std::string error;
     const auto cards = odds::ParseSeenCards(names, error);
     EXPECT_TRUE(cards) << error;
-    return cards.value_or(std::vector<hand::Card>{});
+    return cards.value_or(std::vector<rules::Card>{});
 }
 
 struct AdviceCase {
@@ -68,7 +68,7 @@ TEST(AdviceClassesTest, oneHandOfEveryClassAgreesWithTheExactSums)
         for (const odds::SeenClass& seen : *classes) {
             // One suit for a suited class; otherwise the cards of a rank
             // take different suits and the last card another suit than the first.
-            std::vector<hand::Card> cards;
+            std::vector<rules::Card> cards;
             int used[13] = {};
             for (int i = 0; i < seen.size; ++i) {
                 const int rank = seen.ranks[std::size_t(i)];

@@ -10,7 +10,7 @@
 
 namespace {
 
-// hand::Classify of every five-card set, worked out once: the plain
+// rules::Classify of every five-card set, worked out once: the plain
 // enumeration then needs no optimised build to finish in seconds, and still
 // sees the game's answer for every hand it deals.
 class MemoClassify {
@@ -22,11 +22,11 @@ public:
                 for (int c = b + 1; c < 52; ++c)
                     for (int d = c + 1; d < 52; ++d)
                         for (int e = d + 1; e < 52; ++e) {
-                            const hand::Hand h = {Card(a), Card(b), Card(c), Card(d), Card(e)};
-                            lines_[Index({a, b, c, d, e})] = std::uint8_t(hand::Classify(h));
+                            const rules::Hand h = {Card(a), Card(b), Card(c), Card(d), Card(e)};
+                            lines_[Index({a, b, c, d, e})] = std::uint8_t(rules::Classify(h));
                         }
     }
-    int operator()(const hand::Hand& h) const
+    int operator()(const rules::Hand& h) const
     {
         std::array<int, 5> cards;
         for (std::size_t i = 0; i < 5; ++i)
@@ -36,7 +36,7 @@ public:
     }
 
 private:
-    static hand::Card Card(int index) { return {FCardRankSet(index % 13), FCardSuitSet(index / 13)}; }
+    static rules::Card Card(int index) { return {FCardRankSet(index % 13), FCardSuitSet(index / 13)}; }
     // The combinatorial number of an ascending set of five.
     static std::size_t Index(const std::array<int, 5>& sorted)
     {
@@ -79,7 +79,7 @@ TEST_P(ExactOddsTest, agreesWithThePlainEnumerationOfEveryOrderedDeal)
     // The return is also what the bets riding on each final hand win.
     std::int64_t won = 0;
     for (std::size_t bets = 0; bets < 3; ++bets)
-        for (int line = 0; line <= hand::kPayLines; ++line)
+        for (int line = 0; line <= rules::kPayLines; ++line)
             won += exact.figures.finalHandsByBets[bets][std::size_t(line)] * std::int64_t(bets + 1) *
                    odds::Payout(pays, line);
     EXPECT_EQ(won, exact.figures.returnNumerator);

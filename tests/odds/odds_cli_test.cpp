@@ -187,7 +187,7 @@ TEST_F(OddsCliTest, advisesOnTheSameTableAsTextOrJson)
 {
     const Result text = Odds({"--database", Store(), "advise", "2h", "4H", "7h", "9H"});
     EXPECT_EQ(text.status, 0) << text.err;
-    EXPECT_TRUE(Has(text.out, "let it ride\n")) << text.out;
+    EXPECT_TRUE(text.out.starts_with("ride\n")) << text.out;
     EXPECT_TRUE(Has(text.out, "riding wins 11/16 = 0.687500 per bet")) << text.out;
     const Result json = Odds({"advise", "5C", "6D", "7H", "8S", "--json", "--pays", "1,2,3,5,8,11,50,100,200"});
     EXPECT_TRUE(Has(json.out, "\"decision\": \"pull back\", \"ev\": 0, \"ev_fraction\": \"0\"")) << json.out;

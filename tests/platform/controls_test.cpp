@@ -1,4 +1,4 @@
-#include "platform/controls.h"
+#include "platform/widgets/controls.h"
 
 #include <QSignalSpy>
 #include <QTest>

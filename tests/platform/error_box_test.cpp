@@ -1,7 +1,7 @@
 // The error box shows its message as plain text, and a long message whole
 // without laying it out as one wrapped paragraph.
-#include "platform/error_box.h"
-#include "platform/message_boxes.h"
+#include "platform/widgets/error_box.h"
+#include "platform/widgets/message_boxes.h"
 #include "tests/support/modal.h"
 #include "tests/support/qt_printers.h"
 
@@ -85,6 +85,45 @@ TEST(ErrorBoxTextTest, aHugeMessageIsShownWholeInShortLines)
     EXPECT_EQ(shown, message + u'.');
     EXPECT_LE(longestLine, kErrorBoxLineLength);
     EXPECT_LT(longestLabel, 100);
+}
+
+// A message just below the length that takes the scrolling view, with a
+// word of it all but the whole message long: the box keeps a readable width
+// and shows every character, in words that fit its label.
+TEST(ErrorBoxTextTest, aLongWordBelowTheLongMessageLengthBreaksToo)
+{
+    const char kinds[] = {'9', 'W', 'i'};
+    for (const char kind : kinds) {
+        for (const int length : {1980, kErrorBoxLongMessage - 1}) {
+            SCOPED_TRACE(std::string(1, kind) + " " + std::to_string(length));
+            const QString tail = QStringLiteral("' is not a valid integer value");
+            const QString message = u'\'' + QString(length - 2 - tail.size(), QLatin1Char(kind)) + tail;
+            ASSERT_EQ(message.size() + 1, length);
+            QString shown;
+            int widest = 0;
+            int labelWidth = 0;
+            int boxWidth = 0;
+            AnswerNextModal([&](QWidget* modal) {
+                auto* box = qobject_cast<QMessageBox*>(modal);
+                ASSERT_NE(box, nullptr);
+                const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                ASSERT_NE(label, nullptr);
+                shown = label->text();
+                // The label wraps between words itself; no word may be
+                // wider than the label.
+                for (const QString& line : shown.split(u'\n'))
+                    for (const QString& word : line.split(u' '))
+                        widest = std::max(widest, label->fontMetrics().horizontalAdvance(word));
+                labelWidth = label->width();
+                boxWidth = box->width();
+                box->buttons().constFirst()->click();
+            });
+            ShowErrorBox(message);
+            EXPECT_EQ(QString(shown).remove(u'\n'), message + u'.');
+            EXPECT_LE(widest, labelWidth);
+            EXPECT_LE(boxWidth, 2 * kErrorBoxWordWidth);
+        }
+    }
 }
 
 struct BreakCase {

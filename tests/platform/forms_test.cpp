@@ -1,14 +1,16 @@
 // The dialog base: modal showing and its refusal, modal results of the OK-
 // and cancel-kind buttons, the error box around handlers.
-#include "platform/error_box.h"
 #include "platform/exceptions.h"
-#include "platform/forms.h"
+#include "platform/widgets/error_box.h"
+#include "platform/widgets/forms.h"
 #include "tests/support/modal.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -121,6 +123,48 @@ TEST_F(FormsTest, eachShowingStartsWithTheFocusOnTheFirstControlAndOkAsDefault)
         }
         EXPECT_EQ(probe.clicks, 1);
     }
+}
+
+// A window manager that offers to minimise a dialog (openbox draws every
+// button whatever the hints say) is refused, as its close request is: the
+// dialog stays up with its controls as they were, a modal showing goes on
+// until OK, and the next showing works.
+TEST_F(FormsTest, aMinimiseFromTheWindowManagerIsRefusedAndTheShowingGoesOn)
+{
+    auto* edit = new QLineEdit(QStringLiteral("11"), &form);
+    const auto minimiseAsTheManagerDoes = [&] {
+        QTest::keyClicks(edit, QStringLiteral("7")); // typed, not saved
+        form.windowHandle()->setWindowStates(Qt::WindowMinimized);
+        QTest::qWait(50);
+    };
+    for (const bool modal : {true, false}) {
+        SCOPED_TRACE(modal ? "modal" : "not modal");
+        probe.clicks = 0;
+        bool upAfterMinimise = false, stillModal = false;
+        if (modal) {
+            QTimer::singleShot(0, &form, [&] {
+                minimiseAsTheManagerDoes();
+                upAfterMinimise = form.isVisible() && !form.isMinimized();
+                stillModal = form.IsModalShowing();
+                ok->click();
+            });
+            EXPECT_EQ(form.ShowModal(), mrOk);
+        } else {
+            form.Show();
+            minimiseAsTheManagerDoes();
+            upAfterMinimise = form.isVisible() && !form.isMinimized();
+            stillModal = true;
+            ok->click();
+            form.Hide();
+        }
+        EXPECT_TRUE(upAfterMinimise);
+        EXPECT_TRUE(stillModal);
+        EXPECT_EQ(probe.clicks, 1);
+        EXPECT_EQ(edit->text(), QStringLiteral("117"));
+        edit->setText(QStringLiteral("11"));
+    }
+    QTimer::singleShot(0, ok, &QPushButton::click);
+    EXPECT_EQ(form.ShowModal(), mrOk);
 }
 
 // The real error box: caption the title, the message with a full stop, an

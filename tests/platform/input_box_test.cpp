@@ -1,6 +1,6 @@
 // The one-line prompt: what it gives back for each way a text gets into it,
 // and its limit of 255 UTF-16 units, which never cuts a character in two.
-#include "platform/message_boxes.h"
+#include "platform/widgets/message_boxes.h"
 #include "tests/support/modal.h"
 #include "tests/support/qt_printers.h"
 

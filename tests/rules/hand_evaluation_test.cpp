@@ -10,10 +10,10 @@
 
 namespace {
 
-using hand::Card;
-using hand::Hand;
+using rules::Card;
+using rules::Hand;
 
-// Lose = hand::kNoPayLine, then the pay lines 1..9 in order.
+// Lose = rules::kNoPayLine, then the pay lines 1..9 in order.
 enum Final { Lose, PairTensUp, TwoPair, Trips, Straight, Flush, FullHouse, Quads, StraightFlush, RoyalFlush };
 
 struct Truth {
@@ -66,29 +66,29 @@ Truth CountedTruth(const Hand& h)
 
 Final Settled(const Hand& h)
 {
-    if (hand::IsRoyalFlush(h)) return RoyalFlush;
-    if (hand::IsStraightFlush(h)) return StraightFlush;
-    if (hand::IsFourOfAKind(h)) return Quads;
-    if (hand::IsFullHouse(h)) return FullHouse;
-    if (hand::IsFlush(h)) return Flush;
-    if (hand::IsStraight(h)) return Straight;
-    if (hand::IsThreeOfAKind(h)) return Trips;
-    if (hand::IsTwoPair(h)) return TwoPair;
-    if (hand::IsPairOfTensOrBetter(h)) return PairTensUp;
+    if (rules::IsRoyalFlush(h)) return RoyalFlush;
+    if (rules::IsStraightFlush(h)) return StraightFlush;
+    if (rules::IsFourOfAKind(h)) return Quads;
+    if (rules::IsFullHouse(h)) return FullHouse;
+    if (rules::IsFlush(h)) return Flush;
+    if (rules::IsStraight(h)) return Straight;
+    if (rules::IsThreeOfAKind(h)) return Trips;
+    if (rules::IsTwoPair(h)) return TwoPair;
+    if (rules::IsPairOfTensOrBetter(h)) return PairTensUp;
     return Lose;
 }
 
 void ExpectSame(const Hand& h, const Truth& t)
 {
-    ASSERT_EQ(hand::IsPairOfTensOrBetter(h), t.pair);
-    ASSERT_EQ(hand::IsTwoPair(h), t.twoPair);
-    ASSERT_EQ(hand::IsThreeOfAKind(h), t.trips);
-    ASSERT_EQ(hand::IsStraight(h), t.straight);
-    ASSERT_EQ(hand::IsFlush(h), t.flush);
-    ASSERT_EQ(hand::IsFullHouse(h), t.fullHouse);
-    ASSERT_EQ(hand::IsFourOfAKind(h), t.quads);
-    ASSERT_EQ(hand::IsStraightFlush(h), t.straightFlush);
-    ASSERT_EQ(hand::IsRoyalFlush(h), t.royal);
+    ASSERT_EQ(rules::IsPairOfTensOrBetter(h), t.pair);
+    ASSERT_EQ(rules::IsTwoPair(h), t.twoPair);
+    ASSERT_EQ(rules::IsThreeOfAKind(h), t.trips);
+    ASSERT_EQ(rules::IsStraight(h), t.straight);
+    ASSERT_EQ(rules::IsFlush(h), t.flush);
+    ASSERT_EQ(rules::IsFullHouse(h), t.fullHouse);
+    ASSERT_EQ(rules::IsFourOfAKind(h), t.quads);
+    ASSERT_EQ(rules::IsStraightFlush(h), t.straightFlush);
+    ASSERT_EQ(rules::IsRoyalFlush(h), t.royal);
 }
 
 Card CardOf(int index) // 0..51
@@ -112,7 +112,7 @@ TEST(HandEvaluationTest, everyHandAgreesWithACountingClassifierInAnyArrangement)
                         const Final settled = Settled(h);
                         ++finals[settled];
                         // The pay lines are numbered as Final counts them.
-                        ASSERT_EQ(hand::Classify(h), int(settled));
+                        ASSERT_EQ(rules::Classify(h), int(settled));
                         // The same five cards in another arrangement.
                         std::shuffle(h.begin(), h.end(), shuffle);
                         ExpectSame(h, truth);

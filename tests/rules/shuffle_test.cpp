@@ -7,18 +7,18 @@
 
 namespace {
 
-DeckArray InOrder()
+rules::DeckArray InOrder()
 {
-    DeckArray deck;
-    for (int i = 1; i <= DeckArray::kSize; ++i)
+    rules::DeckArray deck;
+    for (int i = 1; i <= rules::DeckArray::kSize; ++i)
         deck[i] = i;
     return deck;
 }
 
-std::vector<int> Entries(const DeckArray& deck)
+std::vector<int> Entries(const rules::DeckArray& deck)
 {
     std::vector<int> entries;
-    for (int i = 1; i <= DeckArray::kSize; ++i)
+    for (int i = 1; i <= rules::DeckArray::kSize; ++i)
         entries.push_back(deck[i]);
     return entries;
 }
@@ -30,15 +30,15 @@ struct SelfExchanges {
     int wrongBounds = 0;
     int Random(int bound)
     {
-        if (bound != DeckArray::kSize) ++wrongBounds;
-        return draws++ % DeckArray::kSize;
+        if (bound != rules::DeckArray::kSize) ++wrongBounds;
+        return draws++ % rules::DeckArray::kSize;
     }
 };
 
 TEST(ShuffleTest, aDrawOfTheEntryItselfLeavesItInPlaceAndEveryPassDrawsOncePerEntry)
 {
     SelfExchanges random;
-    DeckArray deck = InOrder();
+    rules::DeckArray deck = InOrder();
     rules::Shuffle(random, deck);
     EXPECT_EQ(random.draws, 100 * 52);
     EXPECT_EQ(random.wrongBounds, 0);
@@ -52,7 +52,7 @@ TEST(ShuffleTest, aFixedSeedDealsThePinnedDeck)
 {
     platform::RandomGenerator random;
     random.Seed(1);
-    DeckArray deck = InOrder();
+    rules::DeckArray deck = InOrder();
     rules::Shuffle(random, deck);
     const std::vector<int> first = {28, 39, 47, 34, 40, 16, 2,  9,  29, 12, 42, 33, 7,  50, 5,  44, 24, 35,
                                     3,  18, 46, 36, 19, 27, 17, 26, 30, 38, 4,  51, 49, 6,  10, 21, 52, 32,

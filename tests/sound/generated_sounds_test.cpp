@@ -1,5 +1,5 @@
 // The sounds made by pelloway-make-sounds, checked by analysis.
-#include "platform/wav_file.h"
+#include "platform/sound/wav_file.h"
 
 #include <QDir>
 #include <QFile>

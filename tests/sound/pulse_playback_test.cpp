@@ -2,9 +2,9 @@
 // with a null sink, whose monitor is recorded and analysed. Proves that every
 // sound is heard whole (QSoundEffect loses the last 100-180 ms) and that a new
 // sound silences the old one. Also prints the delay from PlayAsync to sound.
-#include "platform/sound_playback.h"
-#include "platform/sound_player.h"
-#include "platform/wav_file.h"
+#include "platform/sound/sound_playback.h"
+#include "platform/sound/sound_player.h"
+#include "platform/sound/wav_file.h"
 #include "tests/sound/pulse_server.h"
 #include "tests/sound/signal_analysis.h"
 #include "tests/sound/wav_builder.h"

@@ -1,6 +1,6 @@
 // Loading the sound output from its module: the game goes on silent, as on a
 // machine without an audio device, whenever the module cannot be used.
-#include "platform/sound_module.h"
+#include "platform/sound/sound_module.h"
 
 #include <QFile>
 #include <QTemporaryDir>

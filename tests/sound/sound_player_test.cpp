@@ -1,13 +1,16 @@
-#include "platform/sound_player.h"
-#include "platform/wav_file.h"
+#include "platform/sound/sound_player.h"
+#include "platform/sound/wav_file.h"
 #include "tests/sound/wav_builder.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <iterator>
 
 using platform::WavSoundPlayer;
 using namespace soundtest;
@@ -84,35 +87,51 @@ TEST_F(SoundPlayerTest, EarlierDirectoryWins)
     EXPECT_EQ(player.started[1].frames, 30u);
 }
 
-// The game's own player: the current directory, then the executable's.
-TEST_F(SoundPlayerTest, CurrentDirectoryBeforeExecutableDirectory)
+// The game's own player: the current directory, then the executable's (the
+// build tree), then the folder where the sounds are installed, named by its
+// path from the executable's.
+TEST_F(SoundPlayerTest, CurrentDirectoryThenExecutableDirectoryThenSoundFolder)
 {
     const QString name = QStringLiteral("lookup-%1.wav").arg(QCoreApplication::applicationPid());
-    const QString besideExe = QDir(QCoreApplication::applicationDirPath()).filePath(name);
+    const QDir program(QCoreApplication::applicationDirPath());
+    const QString soundFolder = QDir::cleanPath(program.filePath(QStringLiteral(PELLOWAY_SOUND_FOLDER)));
+    const QString inSoundFolder = QDir(soundFolder).filePath(name);
+    const QString besideExe = program.filePath(name);
+    const QString inCurrent = QDir(firstDir_).filePath(name);
     // Puts things back even when an assertion ends the test early.
     struct Restore {
         QString dir = QDir::currentPath();
-        QString file;
+        QStringList files;
+        QString madeFolder;
         ~Restore()
         {
             QDir::setCurrent(dir);
-            QFile::remove(file);
+            for (const QString& file : files)
+                QFile::remove(file);
+            if (!madeFolder.isEmpty()) QDir().rmpath(madeFolder);
         }
-    } restore{QDir::currentPath(), besideExe};
-    WriteFile(besideExe, SoundOfFrames(40));
+    } restore{QDir::currentPath(), {inSoundFolder, besideExe}, QDir(soundFolder).exists() ? QString() : soundFolder};
+    ASSERT_TRUE(QDir().mkpath(soundFolder));
     ASSERT_TRUE(QDir::setCurrent(firstDir_));
     LoggingPlayer player;
 
+    WriteFile(inSoundFolder, SoundOfFrames(30));
     player.PlayAsync(name);
-    WriteFile(QDir(firstDir_).filePath(name), SoundOfFrames(50));
+    WriteFile(besideExe, SoundOfFrames(40));
+    player.PlayAsync(name);
+    WriteFile(inCurrent, SoundOfFrames(50));
     player.PlayAsync(name);
 
-    ASSERT_EQ(player.started.size(), 2u);
-    EXPECT_EQ(QFileInfo(player.started[0].source).absoluteFilePath(), QFileInfo(besideExe).absoluteFilePath());
-    EXPECT_EQ(player.started[0].frames, 40u);
-    EXPECT_EQ(QFileInfo(player.started[1].source).absoluteFilePath(),
-              QFileInfo(QDir(firstDir_).filePath(name)).absoluteFilePath());
-    EXPECT_EQ(player.started[1].frames, 50u);
+    const struct {
+        QString path;
+        std::size_t frames;
+    } expected[] = {{inSoundFolder, 30}, {besideExe, 40}, {inCurrent, 50}};
+    ASSERT_EQ(player.started.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(QFileInfo(player.started[i].source).absoluteFilePath(),
+                  QFileInfo(expected[i].path).absoluteFilePath());
+        EXPECT_EQ(player.started[i].frames, expected[i].frames);
+    }
 }
 
 TEST_F(SoundPlayerTest, NamesWithDirectoriesAreMissing)

@@ -1,5 +1,5 @@
-#include "platform/wav_convert.h"
-#include "platform/wav_file.h"
+#include "platform/sound/wav_convert.h"
+#include "platform/sound/wav_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/wav_file.h"
+#include "platform/sound/wav_file.h"
 #include "tests/sound/wav_builder.h"
 
 #include <gtest/gtest.h>

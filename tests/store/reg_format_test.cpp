@@ -26,7 +26,7 @@ regfile::Document Parsed(const std::variant<regfile::Document, regfile::ParseErr
     return std::get<regfile::Document>(result);
 }
 
-TEST(RegTextTest, BytesThatAreNotUtf8SurviveTheTripThroughUtf16)
+TEST(RegTextTest, bytesThatAreNotUtf8SurviveTheTripThroughUtf16)
 {
     const QList<QByteArray> cases = {
         QByteArray("plain"),
@@ -66,7 +66,7 @@ TEST(RegTextTest, BytesThatAreNotUtf8SurviveTheTripThroughUtf16)
 }
 
 // Texts from a version 5 file: kept when their bytes read back to them.
-TEST(RegTextTest, TextWithLoneSurrogatesIsStorableWhenItsBytesReadBack)
+TEST(RegTextTest, textWithLoneSurrogatesIsStorableWhenItsBytesReadBack)
 {
     struct Case {
         const char16_t* text;
@@ -85,7 +85,7 @@ TEST(RegTextTest, TextWithLoneSurrogatesIsStorableWhenItsBytesReadBack)
     }
 }
 
-TEST(RegTextTest, Windows1252IsReadAsWindowsReadsIt)
+TEST(RegTextTest, windows1252IsReadAsWindowsReadsIt)
 {
     QByteArray everyHighByte;
     for (int byte = 0x80; byte <= 0xff; ++byte)
@@ -101,7 +101,7 @@ TEST(RegTextTest, Windows1252IsReadAsWindowsReadsIt)
     EXPECT_EQ(regfile::FromWindows1252("plain"), QStringLiteral("plain"));
 }
 
-TEST(RegFormatTest, ReadsAFileAsTheWindowsEditorWritesIt)
+TEST(RegFormatTest, readsAFileAsTheWindowsEditorWritesIt)
 {
     const QString text =
         QStringLiteral("Windows Registry Editor Version 5.00\r\n"
@@ -127,7 +127,7 @@ TEST(RegFormatTest, ReadsAFileAsTheWindowsEditorWritesIt)
     EXPECT_EQ(records[2].line, 7);
 }
 
-TEST(RegFormatTest, Regedit4HexTextIsKeptAsBytesAndLfOrBomAreAccepted)
+TEST(RegFormatTest, regedit4HexTextIsKeptAsBytesAndLfOrBomAreAccepted)
 {
     const QByteArray file = "\xef\xbb\xbfREGEDIT4\n\n[HKEY_USERS\\X]\n\"A\"=hex(2):41,42,00\n\"B\"=-\n";
     const regfile::Document document = Parsed(regfile::Parse(file));
@@ -138,7 +138,7 @@ TEST(RegFormatTest, Regedit4HexTextIsKeptAsBytesAndLfOrBomAreAccepted)
     EXPECT_TRUE(document.sections[0].records[1].remove);
 }
 
-TEST(RegFormatTest, AnAnsiRegedit4FileIsReadAsWindows1252AndUtf8StaysUtf8)
+TEST(RegFormatTest, anAnsiRegedit4FileIsReadAsWindows1252AndUtf8StaysUtf8)
 {
     struct Case {
         const char* label;
@@ -169,7 +169,7 @@ TEST(RegFormatTest, AnAnsiRegedit4FileIsReadAsWindows1252AndUtf8StaysUtf8)
     }
 }
 
-TEST(RegFormatTest, ManyLinesAndALongLineKeepTheirNumbers)
+TEST(RegFormatTest, manyLinesAndALongLineKeepTheirNumbers)
 {
     for (const auto format : {regfile::Format::Regedit4, regfile::Format::Version5}) {
         const bool wide = format == regfile::Format::Version5;
@@ -199,7 +199,7 @@ void PrintTo(const BadFile& c, std::ostream* out)
 
 class RegFormatErrorTest : public ::testing::TestWithParam<BadFile> {};
 
-TEST_P(RegFormatErrorTest, NamesTheLine)
+TEST_P(RegFormatErrorTest, namesTheLine)
 {
     const BadFile& c = GetParam();
     const auto result = regfile::Parse(QByteArray(c.text));
@@ -243,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"controlInUnknownRoot", "REGEDIT4\n[HKEY_\x01\tX]\n", 2, "unknown root key \"HKEY_\\x01\\x09X\""}),
     [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
-TEST(RegFormatTest, OddUtf16TextDataIsRefused)
+TEST(RegFormatTest, oddUtf16TextDataIsRefused)
 {
     const QString text = QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n[HKEY_USERS\\X]\r\n"
                                         "\"A\"=hex(1):41,00,42\r\n");
@@ -253,7 +253,7 @@ TEST(RegFormatTest, OddUtf16TextDataIsRefused)
     EXPECT_EQ(error->line, 4);
 }
 
-TEST(RegFormatTest, HexDataWrapsWithinEightyColumnsAndReadsBack)
+TEST(RegFormatTest, hexDataWrapsWithinEightyColumnsAndReadsBack)
 {
     const QByteArray data(200, '\x5a');
     for (const auto format : {regfile::Format::Regedit4, regfile::Format::Version5}) {
@@ -283,7 +283,7 @@ TEST(RegFormatTest, HexDataWrapsWithinEightyColumnsAndReadsBack)
     }
 }
 
-TEST(RegFormatTest, ValueNameWithALineBreakCannotBeWritten)
+TEST(RegFormatTest, valueNameWithALineBreakCannotBeWritten)
 {
     const auto written = regfile::Write(regfile::Format::Regedit4, QStringLiteral("HKEY_USERS\\X"),
                                         {{QStringLiteral("two\nlines"), 1, QByteArray("x", 2)}});

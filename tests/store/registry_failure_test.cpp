@@ -27,7 +27,7 @@ namespace {
 
 const QString kScore1 = QStringLiteral("Score1");
 
-TEST_F(TempStoreTest, FolderThatCannotBeMadeFailsEveryWrite)
+TEST_F(TempStoreTest, folderThatCannotBeMadeFailsEveryWrite)
 {
     // The config "folder" is a regular file, so pelloway/ cannot be made in it.
     const QString blocker = Path(QStringLiteral("config"));
@@ -94,7 +94,7 @@ void PrintTo(const SpoiledCase& c, std::ostream* out)
 
 class SpoiledFileTest : public TempStoreTest, public ::testing::WithParamInterface<SpoiledCase> {};
 
-TEST_P(SpoiledFileTest, IsReportedAndNeverChanged)
+TEST_P(SpoiledFileTest, isReportedAndNeverChanged)
 {
     const SpoiledCase& c = GetParam();
     const QByteArray before = c.make(Path());
@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SpoiledCase{"anotherProgramsDatabase", &ForeignDatabase, "it holds another program's data"}),
     [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
-TEST_F(TempStoreTest, DamagedDataPageIsFoundByTheCheckOnOpen)
+TEST_F(TempStoreTest, damagedDataPageIsFoundByTheCheckOnOpen)
 {
     QByteArray bytes = MakeRegistryFile(Path());
     ASSERT_GE(bytes.size(), 3 * 4096);
@@ -180,7 +180,7 @@ class BrokenLinkTest : public TempStoreTest, public ::testing::WithParamInterfac
 // A link at the store that leads nowhere or round in a loop is a store that
 // cannot be opened: said once in plain words, every write refused, and the
 // link left as it is, with nothing made where it leads.
-TEST_P(BrokenLinkTest, IsAStoreThatCannotBeOpenedAndIsLeftAsItIs)
+TEST_P(BrokenLinkTest, isAStoreThatCannotBeOpenedAndIsLeftAsItIs)
 {
     const LinkCase& c = GetParam();
     Symlink(QString::fromUtf8(c.target), Path());
@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A link to a store is followed: the store it leads to is used, and the link
 // stays a link.
-TEST_F(TempStoreTest, ALinkToAStoreIsFollowed)
+TEST_F(TempStoreTest, aLinkToAStoreIsFollowed)
 {
     const QString real = Path(QStringLiteral("real.db"));
     store::ScoreStore(*NewRegistry(real)).CreateApplicationKeyWithDefaults();
@@ -255,7 +255,7 @@ int RootPage(const QString& path, const char* name)
 // One changed letter in the index of the key names: the table still holds
 // every key, but a lookup through the index misses "Pelloway". The check on
 // open finds it, and the file is never written.
-TEST_F(TempStoreTest, DamagedKeyIndexIsFoundAndTheFileIsLeftAlone)
+TEST_F(TempStoreTest, damagedKeyIndexIsFoundAndTheFileIsLeftAlone)
 {
     QByteArray bytes = MakeRegistryFile(Path());
     const int page = RootPage(Path(), "sqlite_autoindex_keys_1");
@@ -276,7 +276,7 @@ TEST_F(TempStoreTest, DamagedKeyIndexIsFoundAndTheFileIsLeftAlone)
 
 // One bit flipped anywhere in a store: whatever it spoils, the activation
 // writes nothing to a file that holds the key.
-TEST_F(TempStoreTest, ABitFlippedAnywhereNeverLetsTheActivationWrite)
+TEST_F(TempStoreTest, aBitFlippedAnywhereNeverLetsTheActivationWrite)
 {
     const QByteArray whole = MakeRegistryFile(Path());
     QRandomGenerator generator(20261222);
@@ -295,7 +295,7 @@ TEST_F(TempStoreTest, ABitFlippedAnywhereNeverLetsTheActivationWrite)
     }
 }
 
-TEST_F(TempStoreTest, EmptyFileBecomesTheStore)
+TEST_F(TempStoreTest, emptyFileBecomesTheStore)
 {
     WriteBytes(Path(), {});
     const auto registry = NewRegistry();
@@ -307,7 +307,7 @@ TEST_F(TempStoreTest, EmptyFileBecomesTheStore)
 
 // Run in a helper process that gives up root first, because root's writes
 // ignore permission bits.
-TEST_F(TempStoreTest, ReadOnlyStoreReadsButRefusesWrites)
+TEST_F(TempStoreTest, readOnlyStoreReadsButRefusesWrites)
 {
     const QString folder = Path(QStringLiteral("readonly"));
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -390,7 +390,7 @@ protected:
 // Reads keep their statement for the next read: neither a value found, nor a
 // value missing, nor a read refused by a lock may leave a read open that
 // keeps another process from writing.
-TEST_F(LockedStoreTest, ReadsLeaveNoLockBehind)
+TEST_F(LockedStoreTest, readsLeaveNoLockBehind)
 {
     const auto registry = ShortWaitRegistry();
     store::ScoreStore scores(*registry);
@@ -414,7 +414,7 @@ TEST_F(LockedStoreTest, ReadsLeaveNoLockBehind)
     }
 }
 
-TEST_F(LockedStoreTest, OperationsFailCleanlyAndWorkAgainOnceTheLockIsGone)
+TEST_F(LockedStoreTest, operationsFailCleanlyAndWorkAgainOnceTheLockIsGone)
 {
     const auto registry = ShortWaitRegistry();
     store::ScoreStore scores(*registry);
@@ -442,7 +442,7 @@ TEST_F(LockedStoreTest, OperationsFailCleanlyAndWorkAgainOnceTheLockIsGone)
 // Each command's writes are one transaction whose lock is taken by its first
 // write, so a lock fails that write with the usual message, waits once, and
 // leaves the store as it was.
-TEST_F(LockedStoreTest, CommandsUnderALockFailAtTheirFirstWriteAndWriteNothing)
+TEST_F(LockedStoreTest, commandsUnderALockFailAtTheirFirstWriteAndWriteNothing)
 {
     const auto registry = ShortWaitRegistry();
     store::ScoreStore scores(*registry);
@@ -465,7 +465,7 @@ TEST_F(LockedStoreTest, CommandsUnderALockFailAtTheirFirstWriteAndWriteNothing)
     EXPECT_EQ(scores.ReadPay(1), 1);
 }
 
-TEST_F(LockedStoreTest, FirstOpenUnderALockIsRetriedLater)
+TEST_F(LockedStoreTest, firstOpenUnderALockIsRetriedLater)
 {
     Lock();
     const auto registry = ShortWaitRegistry();

@@ -48,7 +48,7 @@ QString GameLoadProblem(store::TRegistry& registry)
     return {};
 }
 
-TEST_F(RegistryToolTest, ImportsWhatTheWindowsRegistryEditorWrites)
+TEST_F(RegistryToolTest, importsWhatTheWindowsRegistryEditorWrites)
 {
     struct Case {
         const char* label;
@@ -97,7 +97,7 @@ TEST_F(RegistryToolTest, ImportsWhatTheWindowsRegistryEditorWrites)
     }
 }
 
-TEST_F(RegistryToolTest, RegEdit4HexDataOfAnAnsiFileKeepsItsBytes)
+TEST_F(RegistryToolTest, regEdit4HexDataOfAnAnsiFileKeepsItsBytes)
 {
     const QString file = Path(QStringLiteral("ansi.reg"));
     WriteBytes(file, "REGEDIT4\n\n" + QByteArray(kKeyLine) + "\n\"Caf\xe9\"=hex(2):e9,00\n");
@@ -110,7 +110,7 @@ TEST_F(RegistryToolTest, RegEdit4HexDataOfAnAnsiFileKeepsItsBytes)
 // A key that the import creates starts as the game's first run makes it, and
 // the file's values are written over the defaults; an existing key is not
 // repaired, as the game never repairs one.
-TEST_F(RegistryToolTest, ANewKeyGetsTheGamesDefaultsBeforeTheFilesValues)
+TEST_F(RegistryToolTest, aNewKeyGetsTheGamesDefaultsBeforeTheFilesValues)
 {
     const QString file = Path(QStringLiteral("partial.reg"));
     WriteBytes(file, "REGEDIT4\n\n" + QByteArray(kKeyLine) + "\n\"Pay2\"=dword:00000007\n\"Score1\"=\"Ann {{900}}\"\n");
@@ -168,7 +168,7 @@ TEST_F(RegistryToolTest, ANewKeyGetsTheGamesDefaultsBeforeTheFilesValues)
     EXPECT_EQ(ValuesOf(Path(QStringLiteral("old.db"))).size(), 3);
 }
 
-TEST_F(RegistryToolTest, ForceImportsAValueTheGameCannotReadWithAWarning)
+TEST_F(RegistryToolTest, forceImportsAValueTheGameCannotReadWithAWarning)
 {
     {
         const auto registry = NewRegistry();
@@ -190,7 +190,7 @@ TEST_F(RegistryToolTest, ForceImportsAValueTheGameCannotReadWithAWarning)
         2);
 }
 
-TEST_F(RegistryToolTest, InputsLargerThan64MiBAreRefusedUnread)
+TEST_F(RegistryToolTest, inputsLargerThan64MiBAreRefusedUnread)
 {
     constexpr qint64 kLimit = 64 * 1024 * 1024;
     const QString atLimit = Path(QStringLiteral("at-limit.reg"));
@@ -217,7 +217,7 @@ TEST_F(RegistryToolTest, InputsLargerThan64MiBAreRefusedUnread)
 
 // Well within the limit, a file needs memory of about its own size, not one
 // string per line or per hex byte.
-TEST_F(RegistryToolTest, ALargeFileIsReadInLittleMoreMemoryThanItsSize)
+TEST_F(RegistryToolTest, aLargeFileIsReadInLittleMoreMemoryThanItsSize)
 {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
@@ -251,7 +251,7 @@ TEST_F(RegistryToolTest, ALargeFileIsReadInLittleMoreMemoryThanItsSize)
 
 // Version 5 text with lone surrogates that the store can keep comes back
 // unchanged, in the same form.
-TEST_F(RegistryToolTest, LoneSurrogatesInVersion5TextComeBackUnchanged)
+TEST_F(RegistryToolTest, loneSurrogatesInVersion5TextComeBackUnchanged)
 {
     const QStringList lines = {
         QStringLiteral("\"High\"=\"x") + QChar(0xd800) + QStringLiteral("y\""),
@@ -279,7 +279,7 @@ TEST_F(RegistryToolTest, LoneSurrogatesInVersion5TextComeBackUnchanged)
 }
 
 // Exporting reads the store and never makes one.
-TEST_F(RegistryToolTest, ExportLeavesTheStoreFileAsItIs)
+TEST_F(RegistryToolTest, exportLeavesTheStoreFileAsItIs)
 {
     WriteBytes(Path(QStringLiteral("empty.db")), {});
     const ToolRun empty =

@@ -22,7 +22,7 @@ class FirstChangeTest : public TempStoreTest, public ::testing::WithParamInterfa
 // While the first change runs, another registry sees no key; a committed
 // change leaves the store with it, one left without a commit an empty store,
 // which the next change uses as it is. No other file stays.
-TEST_P(FirstChangeTest, TheFirstChangeIsKeptWholeOrNotAtAll)
+TEST_P(FirstChangeTest, theFirstChangeIsKeptWholeOrNotAtAll)
 {
     const FirstChangeCase& c = GetParam();
     const auto registry = NewRegistry();
@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Ends, FirstChangeTest,
 // Two copies starting at once on no store: both make the same file, the
 // second's first write waits for the first's change, and both changes are
 // in the one store.
-TEST_F(TempStoreTest, TwoRegistriesMakingTheStoreAtOnceShareIt)
+TEST_F(TempStoreTest, twoRegistriesMakingTheStoreAtOnceShareIt)
 {
     const auto first = NewRegistry();
     const auto second = NewRegistry();

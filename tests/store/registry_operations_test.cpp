@@ -44,7 +44,7 @@ class RegistryPathTest : public TempStoreTest, public ::testing::WithParamInterf
 
 // XDG base-directory rules: only an absolute XDG_CONFIG_HOME counts, then a
 // home that is an existing folder; without either there is no store.
-TEST_P(RegistryPathTest, DefaultPathFollowsTheXdgRules)
+TEST_P(RegistryPathTest, defaultPathFollowsTheXdgRules)
 {
     const PathCase& c = GetParam();
     const QString existing = dir_.path();
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"relativeConfigWithoutHome", std::nullopt, "config", ""}),
     [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
-TEST_F(TempStoreTest, FolderAndFileAreMadeAtFirstUseNotByTheConstructor)
+TEST_F(TempStoreTest, folderAndFileAreMadeAtFirstUseNotByTheConstructor)
 {
     const ScopedEnvironment xdg("XDG_CONFIG_HOME", dir_.filePath(QStringLiteral("config")).toUtf8());
     store::TRegistry registry;
@@ -106,7 +106,7 @@ void PrintTo(const OpenCase& c, std::ostream* out)
 
 class OpenKeyTest : public RegistryTest, public ::testing::WithParamInterface<OpenCase> {};
 
-TEST_P(OpenKeyTest, OpensOrLeavesTheCurrentKey)
+TEST_P(OpenKeyTest, opensOrLeavesTheCurrentKey)
 {
     const OpenCase& c = GetParam();
     ASSERT_TRUE(registry_->OpenKey(QStringLiteral("Software\\Ombrel\\Pelloway"), true));
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
         return path.empty() ? name + "Empty" : name;
     });
 
-TEST_F(RegistryTest, CreatedKeysCanBeOpenedLaterWithoutCreate)
+TEST_F(RegistryTest, createdKeysCanBeOpenedLaterWithoutCreate)
 {
     ASSERT_TRUE(registry_->OpenKey(QStringLiteral("A\\B\\C"), true));
     registry_->CloseKey();
@@ -147,7 +147,7 @@ TEST_F(RegistryTest, CreatedKeysCanBeOpenedLaterWithoutCreate)
     EXPECT_TRUE(registry_->OpenKey(QStringLiteral("a\\b\\c"), false));
 }
 
-TEST_F(RegistryTest, WithoutACurrentKeyEveryAccessFails)
+TEST_F(RegistryTest, withoutACurrentKeyEveryAccessFails)
 {
     registry_->WriteString(QStringLiteral("Score1"), QStringLiteral("kept"));
     registry_->CloseKey();
@@ -171,7 +171,7 @@ TEST_F(RegistryTest, WithoutACurrentKeyEveryAccessFails)
     EXPECT_EQ(registry_->ReadString(name), QStringLiteral("kept"));
 }
 
-TEST_F(RegistryTest, WritesStoreTheDocumentedBytes)
+TEST_F(RegistryTest, writesStoreTheDocumentedBytes)
 {
     registry_->WriteString(QStringLiteral("Score1"), QStringLiteral("Empty {{100}}"));
     registry_->WriteString(QStringLiteral("Name"), QStringLiteral("Zoë €"));
@@ -208,7 +208,7 @@ void PrintTo(const ReadCase& c, std::ostream* out)
 
 class ReadStringTest : public RegistryTest, public ::testing::WithParamInterface<ReadCase> {};
 
-TEST_P(ReadStringTest, ReadsTextOrFails)
+TEST_P(ReadStringTest, readsTextOrFails)
 {
     const ReadCase& c = GetParam();
     const QString name = QStringLiteral("Value");
@@ -255,7 +255,7 @@ void PrintTo(const IntegerCase& c, std::ostream* out)
 
 class ReadIntegerTest : public RegistryTest, public ::testing::WithParamInterface<IntegerCase> {};
 
-TEST_P(ReadIntegerTest, ReadsANumberOrFails)
+TEST_P(ReadIntegerTest, readsANumberOrFails)
 {
     const IntegerCase& c = GetParam();
     const QString name = QStringLiteral("Value");
@@ -282,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
         IntegerCase{"binary", true, store::REG_BINARY, Bytes({1, 0, 0, 0}), 0, "Invalid data type for 'Value'"}),
     [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
-TEST_F(RegistryTest, ValueNamesIgnoreCaseAndKeepTheirFirstSpelling)
+TEST_F(RegistryTest, valueNamesIgnoreCaseAndKeepTheirFirstSpelling)
 {
     registry_->WriteString(QStringLiteral("Score1"), QStringLiteral("first"));
     registry_->WriteString(QStringLiteral("SCORE1"), QStringLiteral("second"));
@@ -295,7 +295,7 @@ TEST_F(RegistryTest, ValueNamesIgnoreCaseAndKeepTheirFirstSpelling)
     EXPECT_EQ(values[0].name, QStringLiteral("Score1"));
 }
 
-TEST_F(RegistryTest, ValuesComeInFirstWrittenOrder)
+TEST_F(RegistryTest, valuesComeInFirstWrittenOrder)
 {
     for (const char* name : {"b", "a", "c"})
         registry_->WriteInteger(QString::fromUtf8(name), 1);
@@ -310,7 +310,7 @@ TEST_F(RegistryTest, ValuesComeInFirstWrittenOrder)
     EXPECT_EQ(registry_->ReadInteger(QStringLiteral("a")), 2);
 }
 
-TEST_F(RegistryTest, EveryTypeCodeAndItsRawDataSurviveReopening)
+TEST_F(RegistryTest, everyTypeCodeAndItsRawDataSurviveReopening)
 {
     const QList<store::TRegistry::Value> written = {
         {QString(), store::REG_SZ, QByteArray("default", 8)},
@@ -337,7 +337,7 @@ TEST_F(RegistryTest, EveryTypeCodeAndItsRawDataSurviveReopening)
     }
 }
 
-TEST_F(RegistryTest, RootKeysHoldSeparateTrees)
+TEST_F(RegistryTest, rootKeysHoldSeparateTrees)
 {
     registry_->WriteInteger(QStringLiteral("Pay1"), 7);
     registry_->SetRootKey(store::HKEY_CURRENT_USER);
@@ -348,7 +348,7 @@ TEST_F(RegistryTest, RootKeysHoldSeparateTrees)
     EXPECT_EQ(registry_->ReadInteger(QStringLiteral("Pay1")), 7);
 }
 
-TEST_F(RegistryTest, TransactionStoresAllOrNothing)
+TEST_F(RegistryTest, transactionStoresAllOrNothing)
 {
     {
         store::TRegistry::Transaction transaction(*registry_);
@@ -369,7 +369,7 @@ TEST_F(RegistryTest, TransactionStoresAllOrNothing)
     EXPECT_FALSE(other->ValueExists(QStringLiteral("Pay3")));
 }
 
-TEST_F(RegistryTest, KeyMadeInARolledBackTransactionIsClosed)
+TEST_F(RegistryTest, keyMadeInARolledBackTransactionIsClosed)
 {
     {
         store::TRegistry::Transaction transaction(*registry_);
@@ -381,7 +381,7 @@ TEST_F(RegistryTest, KeyMadeInARolledBackTransactionIsClosed)
     EXPECT_TRUE(registry_->OpenKey(QStringLiteral("Software\\Test"), false));
 }
 
-TEST_F(RegistryTest, ANestedChangeIsPartOfTheOuterOne)
+TEST_F(RegistryTest, aNestedChangeIsPartOfTheOuterOne)
 {
     store::TRegistry::Transaction outer(*registry_);
     {

@@ -54,7 +54,7 @@ void ExpectConsistentScores(store::TRegistry& registry, int& firstNumber)
             << "place " << place << " after entry " << firstNumber;
 }
 
-TEST_F(ReliabilityTest, KilledWriterNeverLeavesATornOrPartialTransaction)
+TEST_F(ReliabilityTest, killedWriterNeverLeavesATornOrPartialTransaction)
 {
     constexpr int kRounds = 30;
     constexpr int kLongestDelayUs = 30000;
@@ -90,7 +90,7 @@ TEST_F(ReliabilityTest, KilledWriterNeverLeavesATornOrPartialTransaction)
     }
 }
 
-TEST_F(ReliabilityTest, TwoConcurrentWritersLoseNoEntry)
+TEST_F(ReliabilityTest, twoConcurrentWritersLoseNoEntry)
 {
     constexpr int kEach = 150;
     const QStringList tags = {QStringLiteral("A"), QStringLiteral("B")};

@@ -54,7 +54,7 @@ QList<store::TRegistry::Value> EveryKindOfValue()
     };
 }
 
-TEST_F(RegistryToolTest, ExportThenImportKeepsEveryValueByteForByte)
+TEST_F(RegistryToolTest, exportThenImportKeepsEveryValueByteForByte)
 {
     const QList<store::TRegistry::Value> values = EveryKindOfValue();
     Fill(Path(QStringLiteral("a.db")), values);
@@ -80,7 +80,7 @@ TEST_F(RegistryToolTest, ExportThenImportKeepsEveryValueByteForByte)
     }
 }
 
-TEST_F(RegistryToolTest, ExportWritesTheRegistryEditorsLines)
+TEST_F(RegistryToolTest, exportWritesTheRegistryEditorsLines)
 {
     Fill(Path(), EveryKindOfValue());
     const ToolRun regedit4 = RunTool({QStringLiteral("--database"), Path(), QStringLiteral("export")});
@@ -114,7 +114,7 @@ TEST_F(RegistryToolTest, ExportWritesTheRegistryEditorsLines)
     EXPECT_TRUE(text.contains(QStringLiteral("\r\n\"NonAscii\"=\"Zoë € 🂡\"\r\n")));
 }
 
-TEST_F(RegistryToolTest, ImportsAFileWrittenByTheWindowsEditor)
+TEST_F(RegistryToolTest, importsAFileWrittenByTheWindowsEditor)
 {
     {
         const auto registry = NewRegistry();
@@ -163,7 +163,7 @@ void PrintTo(const RefusedFile& c, std::ostream* out)
 
 class RefusedImportTest : public RegistryToolTest, public ::testing::WithParamInterface<RefusedFile> {};
 
-TEST_P(RefusedImportTest, NamesTheLineAndChangesNothing)
+TEST_P(RefusedImportTest, namesTheLineAndChangesNothing)
 {
     const RefusedFile& c = GetParam();
     {
@@ -238,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testInfo) { return std::string(testInfo.param.label); });
 #undef PELLOWAY_KEY
 
-TEST_F(RegistryToolTest, FailuresExitNonZeroWithAMessage)
+TEST_F(RegistryToolTest, failuresExitNonZeroWithAMessage)
 {
     const ToolRun noFile =
         RunTool({QStringLiteral("--database"), Path(), QStringLiteral("import"), Path(QStringLiteral("missing.reg"))});
@@ -273,7 +273,7 @@ TEST_F(RegistryToolTest, FailuresExitNonZeroWithAMessage)
 // An export whose output is the store itself, by its own name or another
 // path to it, through a link, by a second name of the same file or as the
 // standard output, is refused before anything is written.
-TEST_F(RegistryToolTest, ExportRefusesAnOutputThatIsTheStoreItself)
+TEST_F(RegistryToolTest, exportRefusesAnOutputThatIsTheStoreItself)
 {
     OpenApplicationKey(Path())->WriteInteger(QStringLiteral("Pay1"), 7);
     const QByteArray before = ReadBytes(Path());
@@ -303,7 +303,7 @@ TEST_F(RegistryToolTest, ExportRefusesAnOutputThatIsTheStoreItself)
 // A link at the store that leads nowhere or round in a loop: export and
 // import each say in one line that the store cannot be opened, exit 1, and
 // leave the link as it is.
-TEST_F(RegistryToolTest, ALinkThatLeadsNowhereIsAStoreThatCannotBeOpened)
+TEST_F(RegistryToolTest, aLinkThatLeadsNowhereIsAStoreThatCannotBeOpened)
 {
     const QString file = Path(QStringLiteral("pay.reg"));
     WriteBytes(file, "REGEDIT4\n\n[HKEY_USERS\\.Default\\Software\\Ombrel\\Pelloway]\n\"Pay1\"=dword:00000002\n");
@@ -332,7 +332,7 @@ TEST_F(RegistryToolTest, ALinkThatLeadsNowhereIsAStoreThatCannotBeOpened)
 // An export onto a disk that fills up: the earlier backup stays as it was,
 // no half-written file is left, and the tool says why with status 1; the
 // same through the standard output. Needs a small tmpfs, so root.
-TEST_F(RegistryToolTest, AnExportThatDoesNotFitLeavesTheOldFileAsItWas)
+TEST_F(RegistryToolTest, anExportThatDoesNotFitLeavesTheOldFileAsItWas)
 {
     const QString disk = Path(QStringLiteral("disk"));
     ASSERT_TRUE(QDir().mkpath(disk));
@@ -365,7 +365,7 @@ TEST_F(RegistryToolTest, AnExportThatDoesNotFitLeavesTheOldFileAsItWas)
 
 // A FIFO at the store is refused at once by export and import, as the game
 // refuses it, and left as it is.
-TEST_F(RegistryToolTest, AFifoAtTheStoreIsRefusedAtOnce)
+TEST_F(RegistryToolTest, aFifoAtTheStoreIsRefusedAtOnce)
 {
     ASSERT_EQ(::mkfifo(QFile::encodeName(Path()).constData(), 0600), 0);
     const QString file = Path(QStringLiteral("pay.reg"));
@@ -386,7 +386,7 @@ TEST_F(RegistryToolTest, AFifoAtTheStoreIsRefusedAtOnce)
 // After a save that was cut short, export shows the values as the game will
 // load them: the save's journal is rolled back, and the store is left as it
 // was before that save, byte for byte.
-TEST_F(RegistryToolTest, ExportAfterASaveCutShortShowsTheLastCommittedValues)
+TEST_F(RegistryToolTest, exportAfterASaveCutShortShowsTheLastCommittedValues)
 {
     store::ScoreStore(*NewRegistry()).CreateApplicationKeyWithDefaults();
     const QByteArray committed = ReadBytes(Path());
@@ -405,7 +405,7 @@ TEST_F(RegistryToolTest, ExportAfterASaveCutShortShowsTheLastCommittedValues)
     EXPECT_EQ(registry_test::FolderListing(dir_.path()), QStringList{QStringLiteral("registry.db")});
 }
 
-TEST_F(RegistryToolTest, UsesTheGamesStoreWithoutDatabaseOption)
+TEST_F(RegistryToolTest, usesTheGamesStoreWithoutDatabaseOption)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), Path(QStringLiteral("config")));

@@ -1,6 +1,6 @@
 #include "tests/support/modal.h"
 
-#include "platform/error_box.h"
+#include "platform/widgets/error_box.h"
 
 #include <QAbstractButton>
 #include <QApplication>

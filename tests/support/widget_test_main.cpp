@@ -1,5 +1,5 @@
 // main() for widget tests: a headless QApplication with the game's look.
-#include "platform/look.h"
+#include "platform/widgets/look.h"
 
 #include <QApplication>
 

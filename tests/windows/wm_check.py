@@ -1,10 +1,16 @@
 #!/usr/bin/env python3
-"""Drives the running game under openbox and reads what the X server shows.
+"""Drives the running game under a window manager and reads what the X
+server shows.
 
-Checks that every window's frame is centred on the screen, that a click on
-the table brings it in front of the High Scores dialog that a cash-out
-shows, that modal dialogs stay above the table, and that the window
-manager's close request leaves each dialog up.
+Checks that every window's frame is centred on the screen, that menus open
+under their titles, that a click on the table brings it in front of the
+High Scores dialog that a cash-out shows, that modal dialogs stay above the
+table, that each window asks for the title-bar buttons it has and no
+others, that the manager's close and minimise requests leave each dialog
+up, that minimising the table with a dialog up and restoring it brings both
+back, and that every dialog opens again afterwards. The same checks run
+under each manager; --wm names it, for the one thing they differ in: whether
+the manager honours the hints and so offers no minimising of a dialog.
 """
 
 import argparse
@@ -83,8 +89,18 @@ class Screen:
             return False
 
     def frame(self, wid):
-        """The window manager's frame around a client: its top-level ancestor."""
+        """The window manager's frame around a client: the client grown by the
+        extents the manager announces, else its top-level ancestor (a
+        manager's frame window may hold invisible borders beyond what the
+        player sees)."""
         window = self.d.create_resource_object("window", wid)
+        extents = self.property(wid, "_NET_FRAME_EXTENTS")
+        if extents and len(extents) == 4:
+            left, right, top, bottom = extents
+            g = window.get_geometry()
+            origin = window.translate_coords(self.root, 0, 0)
+            x, y = -origin.x, -origin.y
+            return (x - left, y - top, g.width + left + right, g.height + top + bottom)
         while True:
             parent = window.query_tree().parent
             if parent.id == self.root.id:
@@ -92,6 +108,36 @@ class Screen:
             window = parent
         g = window.get_geometry()
         return (g.x, g.y, g.width + 2 * g.border_width, g.height + 2 * g.border_width)
+
+    def property(self, wid, name):
+        try:
+            value = self.d.create_resource_object("window", wid).get_full_property(self.atom(name),
+                                                                                  X.AnyPropertyType)
+        except Exception:  # the window went away meanwhile
+            return None
+        return list(value.value) if value else None
+
+    def atoms(self, wid, name):
+        return {self.d.get_atom_name(a) for a in self.property(wid, name) or []}
+
+    def client_area(self, wid):
+        window = self.d.create_resource_object("window", wid)
+        g = window.get_geometry()
+        origin = window.translate_coords(self.root, 0, 0)
+        return -origin.x, -origin.y, g.width, g.height
+
+    def shown(self, wid):
+        """Mapped and not iconic: on screen for the player."""
+        state = self.property(wid, "WM_STATE")
+        return self.mapped(wid) and bool(state) and state[0] == 1  # NormalState
+
+    def request_minimise(self, wid):
+        """The minimise request a task bar or a title-bar button sends (ICCCM
+        WM_CHANGE_STATE to IconicState)."""
+        event = protocol.event.ClientMessage(window=self.d.create_resource_object("window", wid),
+                                             client_type=self.atom("WM_CHANGE_STATE"), data=(32, [3, 0, 0, 0, 0]))
+        self.root.send_event(event, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+        self.d.flush()
 
     def above(self, upper, lower):
         stacking = self.clients("_NET_CLIENT_LIST_STACKING")  # bottom to top
@@ -106,8 +152,12 @@ class Screen:
         self.d.flush()
 
     def menu_open(self):
-        """Whether a menu of the game is on screen: a mapped window that no
-        manager frames, typed as a menu."""
+        """Whether a menu of the game is on screen."""
+        return self.open_menu() is not None
+
+    def open_menu(self):
+        """A menu of the game on screen: a mapped window that no manager
+        frames, typed as a menu; its place and size on the screen."""
         menus = {self.atom("_NET_WM_WINDOW_TYPE_DROPDOWN_MENU"), self.atom("_NET_WM_WINDOW_TYPE_POPUP_MENU")}
         for window in self.root.query_tree().children:
             try:
@@ -118,8 +168,9 @@ class Screen:
             except Exception:  # the window went away meanwhile
                 continue
             if kind and menus & set(kind.value):
-                return True
-        return False
+                g = window.get_geometry()
+                return g.x, g.y, g.width, g.height
+        return None
 
     def size(self):
         s = self.d.screen()
@@ -158,16 +209,29 @@ def centred(screen, wid, what):
 
 
 def shoot(shots, name):
+    """A picture of the whole screen, named after the manager (--shots
+    holds the folder and the name's start)."""
     if shots:
-        path = os.path.join(shots, name)
+        path = shots + name
         subprocess.run(["import", "-window", "root", path], check=True)
         print("screenshot:", path)
+
+
+# Managers that never see the check's clicks and keys: on an XWayland of
+# Debian 12 the XTEST input reaches the X clients alone, not the compositor,
+# which would raise and focus a window that the player clicks and close one
+# on Alt+F4.
+CLICKS_UNSEEN = {"mutter", "mutter-kde-session"}
+wm_name = "openbox"
 
 
 def click_table(table):
     # A bare spot of the green table, left of the dealer's cards.
     xdotool("mousemove", "--window", table, 20, 100)
     xdotool("click", 1)
+    if wm_name in CLICKS_UNSEEN:
+        # What the compositor does on the player's click: activate the window.
+        xdotool("windowactivate", table)
     settle()
 
 
@@ -189,18 +253,80 @@ def refuses_close(screen, wid, title):
     check(screen.find(title) == wid, f"{title}: the window manager's close request leaves it up")
 
 
-def run(pid, shots):
+def refuses_minimise(screen, wid, title, table):
+    screen.request_minimise(wid)
+    settle()
+    eventually(lambda: screen.shown(wid) and screen.shown(table),
+               f"{title}: the window manager's minimise request leaves it and the table up")
+
+
+def comes_back_with_the_table(screen, wid, title, table):
+    """Minimising the table with the dialog up and restoring it brings both
+    back, the dialog in front. A manager that takes the whole family down
+    from either window's request (openbox) cannot be told apart from a
+    request for the dialog, which the game refuses: the table stays up."""
+    screen.request_minimise(table)
+    settle()
+    xdotool("windowactivate", table)
+    eventually(lambda: screen.shown(table) and screen.shown(wid) and screen.above(wid, table),
+               f"{title}: after the table is minimised and restored, both are up, the dialog in front")
+
+
+# The Motif hints each window gives: (functions, decorations). Move alone
+# and a bare title bar for the dialogs; the table adds its system menu,
+# minimise and close. No window is resizable.
+MWM_FUNC_MOVE, MWM_FUNC_MINIMIZE, MWM_FUNC_CLOSE = 4, 8, 32
+MWM_DECOR_BORDER, MWM_DECOR_TITLE, MWM_DECOR_MENU, MWM_DECOR_MINIMIZE = 2, 8, 16, 32
+DIALOG_HINTS = (MWM_FUNC_MOVE, MWM_DECOR_BORDER | MWM_DECOR_TITLE)
+TABLE_HINTS = (MWM_FUNC_MOVE | MWM_FUNC_MINIMIZE | MWM_FUNC_CLOSE,
+               MWM_DECOR_BORDER | MWM_DECOR_TITLE | MWM_DECOR_MENU | MWM_DECOR_MINIMIZE)
+# Managers that honour the hints: they offer no minimising of a dialog.
+HONOURS_HINTS = {"xfwm4", "mutter", "mutter-kde-session", "mutter-x11"}
+
+
+def asks_for_its_buttons(screen, wid, title, wm, table=False):
+    hints = screen.property(wid, "_MOTIF_WM_HINTS")
+    want = TABLE_HINTS if table else DIALOG_HINTS
+    check(hints is not None and len(hints) >= 3 and hints[0] == 3 and tuple(hints[1:3]) == want,
+          f"{title}: the Motif hints give functions and decorations {want} (have {hints})")
+    actions = screen.atoms(wid, "_NET_WM_ALLOWED_ACTIONS")
+    check(not actions & {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE"},
+          f"{title}: the window manager offers neither maximising nor resizing")
+    if table:
+        check("_NET_WM_ACTION_MINIMIZE" in actions, f"{title}: the window manager offers minimising")
+    elif wm in HONOURS_HINTS:
+        check("_NET_WM_ACTION_MINIMIZE" not in actions, f"{title}: the window manager offers no minimising")
+    else:
+        print(f"note: {title}: {wm} offers minimising" if "_NET_WM_ACTION_MINIMIZE" in actions else
+              f"note: {title}: {wm} offers no minimising")
+
+
+def menus_open_under_their_titles(screen, table):
+    # "Game" on the menu bar: a click there opens its menu just below it.
+    xdotool("windowactivate", "--sync", table)
+    xdotool("mousemove", "--window", table, 50, 10)
+    xdotool("click", 1)
+    menu = poll("a click on Game opens its menu", 5, screen.open_menu)
+    x, y, _, _ = screen.client_area(table)
+    left, top = menu[0] - x, menu[1] - y
+    check(30 <= left <= 50 and 15 <= top <= 26,
+          f"the Game menu opens under its title: at {left}, {top} from the table's corner")
+
+
+def run(pid, shots, wm):
+    global wm_name
+    wm_name = wm
     screen = Screen()
     table = screen.wait_for(TABLE, timeout=20)
     settle()
     centred(screen, table, "the table")
+    asks_for_its_buttons(screen, table, TABLE, wm, table=True)
+    shoot(shots, "table.png")
 
     # Esc closes a menu but leaves its title highlighted for the keyboard; a
     # click on the table ends that, so a later Enter opens nothing.
-    xdotool("windowactivate", "--sync", table)
-    xdotool("mousemove", "--window", table, 50, 10)  # "Game" on the menu bar
-    xdotool("click", 1)
-    poll("a click on Game opens its menu", 5, screen.menu_open)
+    menus_open_under_their_titles(screen, table)
+    shoot(shots, "menu-game.png")
     xdotool("key", "Escape")
     poll("Esc closes the Game menu", 5, lambda: not screen.menu_open())
     click_table(table)
@@ -209,47 +335,67 @@ def run(pid, shots):
     check(not screen.menu_open(), "after Esc and a click on the table, Enter opens no menu")
 
     # A cash-out that ranks shows High Scores without making it modal.
-    open_from_menu(screen, table, ["alt+f", "c"], "1st Place!!!")
+    prompt = open_from_menu(screen, table, ["alt+f", "c"], "1st Place!!!")
     xdotool("type", "--delay", 20, "Tester")
+    settle()
+    check(screen.shown(prompt), "the name prompt is up")
+    shoot(shots, "name-prompt.png")
     xdotool("key", "Return")
     scores = screen.wait_for("High Scores")
     settle()
     centred(screen, scores, "High Scores")
+    asks_for_its_buttons(screen, scores, "High Scores (after a cash-out)", wm)
     eventually(lambda: screen.above(scores, table), "after the cash-out High Scores is in front of the table")
-    shoot(shots, "wm-scores-after-cashout.png")
+    shoot(shots, "scores-after-cashout.png")
     click_table(table)
     eventually(lambda: screen.above(table, scores), "a click on the table brings the table in front of High Scores")
     check(screen.find("High Scores") == scores, "High Scores stays up behind the table")
-    shoot(shots, "wm-scores-after-table-click.png")
+    shoot(shots, "scores-after-table-click.png")
+    refuses_minimise(screen, scores, "High Scores (after a cash-out)", table)
     xdotool("windowactivate", "--sync", scores)
     xdotool("key", "Return")
     screen.wait_gone("High Scores")
 
-    # Modal showings stay above the table, even when the table is clicked,
-    # and none of them has a close box to answer the window manager's close.
+    # Modal showings stay above the table, even when the table is clicked;
+    # none of them has a close or minimise box to answer the manager's
+    # requests, and each comes back with the table.
     dialogs = [
-        (["alt+g", "p"], "PayOff Table"),
-        (["alt+g", "h"], "High Scores"),
-        (["alt+h", "Return"], "How To Play Pelloway"),
-        (["alt+h", "Down", "Return"], "About"),
+        (["alt+g", "p"], "PayOff Table", "payofftable.png"),
+        (["alt+g", "h"], "High Scores", "scores.png"),
+        (["alt+h", "Return"], "How To Play Pelloway", "howto.png"),
+        (["alt+h", "Down", "Return"], "About", "about.png"),
     ]
-    for keys, title in dialogs:
+    for keys, title, shot in dialogs:
         wid = open_from_menu(screen, table, keys, title)
         settle()
         centred(screen, wid, title)
+        asks_for_its_buttons(screen, wid, title, wm)
         click_table(table)
         check(screen.above(wid, table), f"{title}: shown modally, it stays in front of the table after a click")
-        if title == "PayOff Table":
-            shoot(shots, "wm-payofftable.png")
+        shoot(shots, shot)
         refuses_close(screen, wid, title)
+        refuses_minimise(screen, wid, title, table)
+        comes_back_with_the_table(screen, wid, title, table)
         xdotool("windowactivate", "--sync", wid)
         xdotool("key", "Return")
         screen.wait_gone(title)
         check(True, f"{title}: Enter closes it")
 
+    # Every dialog opens again as at first.
+    for keys, title, _ in dialogs:
+        wid = open_from_menu(screen, table, keys, title)
+        settle()
+        check(screen.shown(wid), f"{title}: it opens again")
+        centred(screen, wid, f"{title} opened again")
+        xdotool("windowactivate", "--sync", wid)
+        xdotool("key", "Return")
+        screen.wait_gone(title)
+
     # The table itself closes from the window manager and ends the program.
     xdotool("windowactivate", "--sync", table)
     xdotool("key", "alt+F4")
+    if wm in CLICKS_UNSEEN:
+        screen.request_close(table)  # what the compositor does on Alt+F4
     poll("the game has ended", 10, lambda: os.waitpid(pid, os.WNOHANG)[0] == pid if is_child(pid) else
          not os.path.exists(f"/proc/{pid}"))
     check(True, "Alt+F4 on the table ends the game")
@@ -278,9 +424,10 @@ def report(checks, *args):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--pid", type=int, required=True)
-    parser.add_argument("--shots")
+    parser.add_argument("--shots", help="where pictures go: a folder and the start of each name")
+    parser.add_argument("--wm", default="openbox")
     args = parser.parse_args()
-    return report(run, args.pid, args.shots)
+    return report(run, args.pid, args.shots, args.wm)
 
 
 if __name__ == "__main__":

@@ -1,33 +1,117 @@
 #!/usr/bin/env bash
-# Plays the game's windows under a real window manager: Xvfb on a free
-# display, openbox on it, then the real game with a store of its own.
-# wm_check.py drives it with xdotool and reads the X server's stacking order
-# and frames.
+# Plays the game's windows under a real window manager, on a display of the
+# check's own, with a store of its own; wm_check.py drives the game with
+# xdotool and reads the X server's stacking order, frames and hints.
 #
-# Usage: wm_test.sh PELLOWAY REGISTRY_TOOL CHECK_SCRIPT [SCREENSHOT_DIR]
+# Usage: wm_test.sh WM PELLOWAY REGISTRY_TOOL CHECK_SCRIPT [SHOTS]
+#   WM is one of
+#     openbox, xfwm4   on Xvfb
+#     mutter           GNOME's compositor, headless, the game on its XWayland
+#     mutter-kde-session
+#                      the same, in a session that names itself Wayland and
+#                      not GNOME: where Qt would pick its Wayland plugin if
+#                      installed (skipped without it); then also the game
+#                      with no X display, on Wayland
+#     mutter-x11       GNOME's manager on Xvfb, for pictures of its frames
+#                      (a headless Wayland screen cannot be read from X)
+#   SHOTS, if given, is where pictures of the whole screen go: a folder and
+#   the start of each file's name.
 # Exit status: 0 passed, 1 failed, 77 skipped (a needed program is missing).
 set -u
 
 # shellcheck source=../support/xvfb_session.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb_session.sh"
 
-[[ $# -ge 3 ]] || fail "usage: $0 PELLOWAY REGISTRY_TOOL CHECK_SCRIPT [SCREENSHOT_DIR]"
-pelloway=$1
-registry_tool=$2
-check=$3
-shots=${4:-}
+[[ $# -ge 4 ]] || fail "usage: $0 WM PELLOWAY REGISTRY_TOOL CHECK_SCRIPT [SHOTS]"
+wm=$1
+pelloway=$2
+registry_tool=$3
+check=$4
+shots=${5:-}
 [[ -x $pelloway ]] || fail "the game is not built: $pelloway"
 [[ -x $registry_tool ]] || fail "the registry tool is not built: $registry_tool"
 
-command -v Xvfb >/dev/null || skip "Xvfb is not installed (Debian package xvfb)"
-command -v openbox >/dev/null || skip "openbox is not installed (Debian package openbox)"
-command -v xdotool >/dev/null || skip "xdotool is not installed (Debian package xdotool)"
-/usr/bin/python3 -c "import Xlib.display" 2>/dev/null || skip "python3-xlib is not installed"
-if [[ -n $shots ]]; then
-    command -v import >/dev/null || skip "import is not installed (Debian package imagemagick)"
+# Waits until a manager has taken the screen: a window mapped while the
+# manager is still starting may never be framed.
+wait_for_manager() {
+    local manager=$1
+    for _ in $(seq 200); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        kill -0 "$manager" 2>/dev/null || fail "$wm did not start"
+        sleep 0.1
+    done
+    fail "$wm took no hold of the screen within 20 s"
+}
+
+# Starts the game and runs the check on it.
+play() {
+    "$pelloway" >"$work/pelloway.log" 2>&1 &
+    game=$!
+    started+=("$game")
+    /usr/bin/python3 "$check" --wm "$wm" --pid "$game" ${shots:+--shots "$shots"}
+}
+
+if [[ -n ${PELLOWAY_INSIDE_MUTTER:-} ]]; then
+    # Inside the compositor, in the session of the outer run, which ends
+    # it and removes its folder.
+    work=$PELLOWAY_INSIDE_MUTTER
+    started=()
+    [[ -n ${DISPLAY:-} && -n ${WAYLAND_DISPLAY:-} ]] || {
+        echo 1 >"$work/status"
+        echo "FAIL: mutter gave no DISPLAY and WAYLAND_DISPLAY" >"$work/check.log"
+        exit 1
+    }
+    status=0
+    {
+        wait_for_manager "$PPID"
+        play
+    } >"$work/check.log" 2>&1 || status=$?
+    if ((status == 0)) && [[ $wm == mutter-kde-session ]]; then
+        # With no X display the game comes up on Wayland and stays up.
+        (unset DISPLAY && exec "$pelloway") >"$work/pelloway-wayland.log" 2>&1 &
+        native=$!
+        sleep 3
+        if kill -0 "$native" 2>/dev/null; then
+            echo "ok: with no X display the game comes up on Wayland and stays up" >>"$work/check.log"
+            kill "$native"
+        else
+            echo "FAIL: with no X display the game did not stay up on Wayland:" >>"$work/check.log"
+            cat "$work/pelloway-wayland.log" >>"$work/check.log"
+            status=1
+        fi
+    fi
+    # The game's log, for a failure.
+    ((status == 0)) || { echo "---- pelloway.log ----" && tail -n 40 "$work/pelloway.log"; } >>"$work/check.log" 2>/dev/null
+    echo "$status" >"$work/status"
+    exit "$status"
 fi
 
-begin_session wm
+need() {
+    command -v "$1" >/dev/null || skip "$1 is not installed (Debian package $2): no check under $wm"
+}
+case $wm in
+openbox) need openbox openbox ;;
+xfwm4) need xfwm4 xfwm4 ;;
+mutter | mutter-kde-session)
+    need mutter mutter
+    need Xwayland xwayland
+    need dbus-run-session dbus
+    ;;
+mutter-x11) need mutter mutter ;;
+*) fail "unknown window manager: $wm" ;;
+esac
+if [[ $wm == mutter-kde-session ]] && ! compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland-*.so" >/dev/null; then
+    skip "Qt's Wayland plugin is not installed (Debian package qt6-wayland): Qt picks X11 by itself, as the mutter check shows"
+fi
+[[ $wm == mutter || $wm == mutter-kde-session ]] || need Xvfb xvfb
+need xdotool xdotool
+need xprop x11-utils
+/usr/bin/python3 -c "import Xlib.display" 2>/dev/null || skip "python3-xlib is not installed"
+if [[ -n $shots ]]; then
+    need import imagemagick
+fi
+
+begin_session "wm-$wm"
 
 use_private_home
 
@@ -45,21 +129,39 @@ use_private_home
 } >"$work/store.reg"
 "$registry_tool" import "$work/store.reg" >"$work/registry.log" 2>&1 || fail "the store could not be prepared"
 
+# The game picks its platform itself, as a player starts it.
+unset QT_QPA_PLATFORM
+
+case $wm in
+mutter | mutter-kde-session)
+    # The compositor runs the rest of this script inside its session, with
+    # DISPLAY on its XWayland and WAYLAND_DISPLAY set, and ends with it.
+    if [[ -z ${PELLOWAY_INSIDE_MUTTER:-} ]]; then
+        if [[ $wm == mutter-kde-session ]]; then
+            export XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=KDE
+        else
+            unset XDG_SESSION_TYPE XDG_CURRENT_DESKTOP
+        fi
+        unset DISPLAY
+        PELLOWAY_INSIDE_MUTTER=$work dbus-run-session -- \
+            mutter --headless --wayland --virtual-monitor 1024x768 -- \
+            bash "${BASH_SOURCE[0]}" "$@" >"$work/mutter.log" 2>&1 &
+        started+=($!)
+        wait "${started[-1]}"
+        [[ -f $work/status ]] || fail "mutter ended before the check did (see mutter.log)"
+        cat "$work/check.log"
+        exit "$(cat "$work/status")"
+    fi
+    ;;
+esac
+
 start_xvfb
-
-openbox >"$work/openbox.log" 2>&1 &
+case $wm in
+openbox) openbox >"$work/openbox.log" 2>&1 & ;;
+# No compositing: Xvfb has no GL worth using, and it changes nothing here.
+xfwm4) xfwm4 --compositor=off >"$work/xfwm4.log" 2>&1 & ;;
+mutter-x11) dbus-run-session -- mutter --x11 --replace >"$work/mutter.log" 2>&1 & ;;
+esac
 started+=($!)
-# The game starts once the manager has taken the screen: a window mapped
-# while the manager is still starting may never be framed.
-for _ in $(seq 200); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    kill -0 "${started[-1]}" 2>/dev/null || fail "openbox did not start"
-    sleep 0.1
-done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox took no hold of the screen within 20 s"
-
-QT_QPA_PLATFORM=xcb "$pelloway" >"$work/pelloway.log" 2>&1 &
-game=$!
-started+=("$game")
-
-/usr/bin/python3 "$check" --pid "$game" ${shots:+--shots "$shots"}
+wait_for_manager "${started[-1]}"
+play

@@ -5,31 +5,49 @@
 namespace art::backs {
 namespace {
 
-void Acorn(Canvas& c, int x, int y, std::uint8_t nut)
+// An acorn, (x, y) the top of its stalk: a scaly olive cup wider than the
+// nut, and the nut shaded down one side and drawn out to a point, so that
+// it reads as an acorn and not as a bead of light.
+void Acorn(Canvas& c, int x, int y, std::uint8_t nut, std::uint8_t shade)
 {
     const Sprite acorn = Ascii(
         {
-            "...00...",
-            "..0330..",
-            ".033330.",
-            "03033030",
-            "03303330",
-            ".000000.",
-            ".0NNNN0.",
-            ".0NfNN0.",
-            ".0NfNN0.",
-            ".0NNNN0.",
-            "..0NN0..",
-            "...00...",
+            "...00300...",
+            ".003333300.",
+            "03303030330",
+            "03030303030",
+            "03333333330",
+            ".000000000.",
+            ".0NNNNNSS0.",
+            ".0NNNNNSS0.",
+            ".0NNNNSSS0.",
+            "..0NNNSS0..",
+            "..0NNSSS0..",
+            "...0NSS0...",
+            "....0S0....",
+            ".....0.....",
         },
-        {{'N', nut}});
-    c.Blit(acorn, x, y);
+        {{'N', nut}, {'S', shade}});
+    c.Blit(acorn, x - 5, y);
 }
 
-// The line of the vine: a long S from the top edge to the bottom.
-int VineX(int y)
+// Two acorns, red and yellow, hanging side by side from stalks that meet
+// on the twig at (x, y).
+void AcornPair(Canvas& c, int x, int y)
 {
-    return 35 + 19 * Sin4096(y * 540 / 95) / 4096;
+    c.Line(x, y, x - 4, y + 3, kOlive);
+    c.Line(x, y, x + 4, y + 3, kOlive);
+    Acorn(c, x - 5, y + 3, kRed, kMaroon);
+    Acorn(c, x + 5, y + 4, kYellow, kOlive);
+}
+
+// The lines of the vine: two stems twining down the card from the top
+// edge to the bottom, each a long S, one swinging left as the other swings
+// right.
+int VineX(int y, bool second)
+{
+    const int turn = y * 540 / 95;
+    return second ? 35 - 18 * Sin4096(turn + 25) / 4096 : 35 + 19 * Sin4096(turn) / 4096;
 }
 
 // A rose seen from above: a ring of petals round a cup with a spiral.
@@ -67,25 +85,27 @@ void DrawVine(Canvas& c, std::uint8_t background, bool dotted)
             for (int x = 2 + (y / 5 % 2) * 2; x < kCardWidth; x += 5)
                 c.Set(x, y, kWhite);
     }
-    // The stem, then leaves in pairs along it and acorns hanging between.
-    for (int y = -2; y <= kCardHeight; ++y)
-        c.ThickLine(VineX(y - 1), y - 1, VineX(y), y, 2, kGreen);
-    for (int y = -2; y <= kCardHeight; ++y)
-        c.Set(VineX(y) + 1, y, kOlive);
-    for (int i = 0; i < 10; ++i) {
-        const int y = 2 + i * 10;
-        const int x = VineX(y);
-        const bool right = i % 2 == 0;
-        DrawLeaf(c, {x + (right ? 1 : -1), y}, right ? 10 + (i % 3) * 15 : 170 - (i % 3) * 15, 20, 13, true);
-        DrawLeaf(c, {x + (right ? -1 : 1), y + 4}, right ? 200 : -20, 12, 9, true);
+    for (const bool second : {false, true}) {
+        for (int y = -2; y <= kCardHeight; ++y)
+            c.ThickLine(VineX(y - 1, second), y - 1, VineX(y, second), y, 2, kGreen);
+        for (int y = -2; y <= kCardHeight; ++y)
+            c.Set(VineX(y, second) + 1, y, kOlive);
     }
-    // Acorns in pairs hanging from the stem, over the leaves.
-    for (int i = 1; i < 10; i += 3) {
-        const int y = 7 + i * 10;
-        const int x = VineX(y);
-        Acorn(c, x - 9, y - 2, kRed);
-        Acorn(c, x + 1, y, kYellow);
-    }
+    // Leaves in pairs along both stems, the larger one turning out to the
+    // near edge and in to the middle by turns.
+    for (const bool second : {false, true})
+        for (int i = 0; i < 10; ++i) {
+            const int y = (second ? 7 : 2) + i * 10;
+            const int x = VineX(y, second);
+            const bool right = (i % 2 == 0) != second;
+            const int lift = (i % 3) * 15;
+            DrawLeaf(c, {x + (right ? 1 : -1), y}, right ? 10 + lift : 170 - lift, 19, 12, true);
+            DrawLeaf(c, {x + (right ? -1 : 1), y + 4}, right ? 200 : -20, 12, 9, true);
+        }
+    // Pairs of acorns hanging from the first stem where it swings out to
+    // one side and the other, over the leaves.
+    for (const int y : {12, 44, 76})
+        AcornPair(c, VineX(y, false), y);
 }
 
 void DrawRoses(Canvas& c)

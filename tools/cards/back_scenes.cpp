@@ -67,12 +67,14 @@ void DrawHand(Canvas& c)
         ".....0fffffffffffff0........", ".....0ffffffffffff70........", ".....0ffffffffffff70........",
     });
     c.Blit(fist, 22, 51);
-    // The cuff in aqua, so it stands apart from the white hand above it and
-    // the yellow around it, with a teal seam and navy buttons.
-    Shape().Poly({{22, 73}, {46, 73}, {45, 81}, {23, 81}}).Paint(c, kAqua);
-    c.Line(24, 78, 44, 78, kTeal);
+    // The white cuff: its black outline parts it from the white hand, and
+    // light grey shading, under the wrist and along the far end and the
+    // lower edge, rounds it into a band of cloth.
+    Shape().Poly({{22, 73}, {46, 73}, {45, 82}, {23, 82}}).PaintWith(c, [](int x, int y) {
+        return (y == 74 && x >= 27 && x <= 41) || y == 80 || x >= 44 ? kSilver : kWhite;
+    });
     for (const int x : {28, 40})
-        c.FillRect(x, 75, 2, 2, kNavy);
+        c.FillRect(x, 77, 2, 2, kGrey);
 }
 
 void DrawBeach(Canvas& c)
@@ -220,6 +222,22 @@ void DrawRobot(Canvas& c)
     for (int y = 3; y < kCardHeight; y += 6)
         for (int x = 3; x < kCardWidth; x += 6)
             c.Set(x, y, kNavy);
+    // The wind-up key in its back, standing up behind the right shoulder:
+    // a steel shaft and a brass bow of two open loops, the blue showing
+    // through them, drawn before the robot so the shoulder hides its foot.
+    Shape().Rect(56, 15, 4, 21).Paint(c, kSilver);
+    c.Line(58, 16, 58, 34, kGrey);
+    const Shape bow = Shape()
+                          .Ellipse(47, 4, 57, 17)
+                          .Ellipse(57, 4, 67, 17)
+                          .Rect(54, 8, 6, 6)
+                          .CutEllipse(51, 8, 53, 13)
+                          .CutEllipse(61, 8, 63, 13);
+    // Each loop lit from the upper left, olive where it turns away.
+    bow.PaintWith(c, [](int x, int y) {
+        const int u = x < 57 ? x - 52 : x - 62;
+        return u + (y - 10) > 3 ? kOlive : kYellow;
+    });
     // Antenna and head.
     c.Line(35, 6, 35, 12, kBlack);
     Shape().Ellipse(32, 3, 38, 9).Paint(c, kYellow);
@@ -263,9 +281,6 @@ void DrawRobot(Canvas& c)
             c.Line(x + 1, y, x + 9, y, kGrey);
         Shape().Rect(x - 2, 79, 15, 7).Paint(c, kRed);
     }
-    // The wind-up key at its side.
-    Shape().Rect(54, 44, 6, 2).Paint(c, kYellow);
-    Shape().Ellipse(58, 39, 64, 45).Ellipse(58, 45, 64, 51).Paint(c, kYellow);
 }
 
 } // namespace art::backs

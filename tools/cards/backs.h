@@ -25,8 +25,9 @@ private:
 // Every second pixel of colour `from` in the box, in a checkerboard.
 void Checker(Canvas& c, int x, int y, int w, int h, std::uint8_t from, std::uint8_t to);
 
-// A clownfish about 21 x 13 pixels with its top-left corner at (x, y).
-void Clownfish(Canvas& c, int x, int y, bool facingRight);
+// A clownfish 27 x 16 pixels at scale 16, larger or smaller in proportion,
+// with its top-left corner at (x, y).
+void Clownfish(Canvas& c, int x, int y, bool facingRight, int scale = 16);
 
 void DrawHand(Canvas& c);
 void DrawBeach(Canvas& c);

@@ -1,6 +1,7 @@
 // The program icon at the sizes of the desktop's icon theme. Each size is a
-// drawing of its own, or a whole-number enlargement of one, so every pixel
-// stays sharp: the same red chip on green baize as the 32-pixel window icon.
+// drawing at its own resolution, so every pixel stays sharp and no size is
+// a blocky enlargement of a smaller one: the same red chip on green baize
+// as the 32-pixel window icon.
 #include "tools/cards/shape.h"
 
 #include <cstdlib>
@@ -18,10 +19,10 @@ Canvas Baize(int n)
     return c;
 }
 
-// The chip for 48 pixels and up. Measures are in doubled pixels from
-// the centre of a 64-pixel chip and scale with n; a pixel is tested at its
-// centre, (u, v) = (2x + 1 - n, 2y + 1 - n), multiplied by 64 so that no
-// division is needed.
+// The chip for 48 pixels and up, drawn at each size's own resolution.
+// Measures are in doubled pixels from the centre of a 64-pixel chip and
+// scale with n; a pixel is tested at its centre, (u, v) = (2x + 1 - n,
+// 2y + 1 - n), multiplied by 64 so that no division is needed.
 Canvas DrawChip(int n)
 {
     Canvas c = Baize(n);
@@ -30,8 +31,18 @@ Canvas DrawChip(int n)
     const auto d2 = [&](int x, int y) { return sq(64LL * (2 * x + 1 - n)) + sq(64LL * (2 * y + 1 - n)); };
 
     // A red disc with a black edge and eight white inserts round it,
-    // chosen by the nearer axis or diagonal.
-    Shape(n, n).Ellipse(1, 1, n - 2, n - 2).PaintWith(c, [&](int x, int y) {
+    // chosen by the nearer axis or diagonal. The disc keeps a margin and
+    // an edge of one pixel for every 64 of the chip.
+    const int pen = std::max(1, n / 64);
+    const Shape disc = Shape(n, n).Ellipse(pen, pen, n - 1 - pen, n - 1 - pen);
+    const auto nearEdge = [&](int x, int y) {
+        for (int j = 1 - pen; j < pen; ++j)
+            for (int i = 1 - pen; i < pen; ++i)
+                if (i * i + j * j < pen * pen && !disc.Inside(x + i, y + j)) return true;
+        return false;
+    };
+    disc.PaintWith(c, [&](int x, int y) {
+        if (nearEdge(x, y)) return kBlack;
         if (d2(x, y) < sq(42 * k)) return kRed;
         const int ax = std::abs(2 * x + 1 - n), ay = std::abs(2 * y + 1 - n);
         const bool onAxis = ax * 10 < ay * 3 || ay * 10 < ax * 3;
@@ -121,15 +132,6 @@ Canvas DrawChip24()
 
 } // namespace
 
-Canvas Enlarged(const Canvas& c, int factor)
-{
-    Canvas out(c.Width() * factor, c.Height() * factor, kBlack);
-    for (int y = 0; y < out.Height(); ++y)
-        for (int x = 0; x < out.Width(); ++x)
-            out.Set(x, y, c.At(x / factor, y / factor));
-    return out;
-}
-
 Canvas DrawThemeIcon(int size)
 {
     switch (size) {
@@ -139,10 +141,6 @@ Canvas DrawThemeIcon(int size)
         return DrawChip24();
     case 32:
         return DrawIcon();
-    case 128:
-        return Enlarged(DrawChip(64), 2);
-    case 256:
-        return Enlarged(DrawChip(64), 4);
     default:
         return DrawChip(size);
     }

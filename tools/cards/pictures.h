@@ -36,12 +36,10 @@ void DrawAceOfSpades(Canvas& c);
 // design 1..10.
 Canvas DrawBack(int design);
 Canvas DrawIcon();
-// The icon at each size of the desktop's icon theme (kThemeIconSizes): its
-// own drawing up to 64 pixels, larger sizes the 64-pixel drawing enlarged.
+// The icon at each size of the desktop's icon theme (kThemeIconSizes),
+// each drawn at its own resolution; 32 is the window icon itself.
 constexpr int kThemeIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 Canvas DrawThemeIcon(int size);
-// Each pixel repeated factor times across and down.
-Canvas Enlarged(const Canvas& c, int factor);
 
 // Pips and corner indices shared by the faces and the backs.
 Sprite SuitPip(Suit suit, std::uint8_t ink);

@@ -30,7 +30,7 @@ Every figure is worked out exactly over all deals and rounded once.
 advise CARDS
         Three cards (bet 1) or four (bet 2), such as "advise AS KD 10H" or
         "advise th jh qh 2c": a rank A, 2-10, T, J, Q or K and a suit C, D,
-        H or S, in either case. Says "let it ride" or "pull back", with what
+        H or S, in either case. Says "ride" or "pull back", with what
         riding wins per bet on average, as an exact fraction and in decimals.
 
 --pays P1,...,P9
@@ -67,10 +67,10 @@ struct UsageError {
 odds::PayTable ParsePays(const std::string& text)
 {
     const QStringList parts = QString::fromStdString(text).split(QLatin1Char(','));
-    if (parts.size() != hand::kPayLines)
+    if (parts.size() != rules::kPayLines)
         throw UsageError{"--pays needs nine ratios separated by commas, got " + std::to_string(parts.size())};
     odds::PayTable pays{};
-    for (int i = 0; i < hand::kPayLines; ++i) {
+    for (int i = 0; i < rules::kPayLines; ++i) {
         try {
             pays[std::size_t(i)] = platform::StrToInt(parts[i]);
         } catch (const platform::Exception& error) {
@@ -165,7 +165,7 @@ odds::PayTable StoredPays(const QString& path, std::string& source)
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     Options options;
-    std::vector<hand::Card> seen;
+    std::vector<rules::Card> seen;
     try {
         options = Parse(args);
         if (options.help) {

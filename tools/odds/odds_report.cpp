@@ -77,7 +77,7 @@ void PrintTable(const TableReport& report, std::ostream& out)
     const odds::TableFigures& f = report.evaluation.figures;
     const Derived d = DerivedOf(f);
     out << "Pay table (" << report.source << "):\n";
-    for (int line = 1; line <= hand::kPayLines; ++line)
+    for (int line = 1; line <= rules::kPayLines; ++line)
         out << "  " << std::left << std::setw(24) << odds::kLineNames[std::size_t(line)] << std::right << std::setw(11)
             << report.pays[std::size_t(line - 1)] << " to 1\n";
     out << "\nUnder best play (a bet rides only when riding has a positive expectation):\n"
@@ -94,7 +94,7 @@ void PrintTable(const TableReport& report, std::ostream& out)
         << "  " << std::left << std::setw(24) << "hand" << std::right << std::setw(12) << "probability" << std::setw(12)
         << "1 bet" << std::setw(12) << "2 bets" << std::setw(12) << "3 bets" << std::setw(14) << "return"
         << "\n";
-    for (int line = hand::kPayLines; line >= hand::kNoPayLine; --line) {
+    for (int line = rules::kPayLines; line >= rules::kNoPayLine; --line) {
         const auto l = std::size_t(line);
         out << "  " << std::left << std::setw(24) << odds::kLineNames[l] << std::right << std::setw(12)
             << ToDecimal(OfDeals(f.finalHands[l]), 8);
@@ -107,10 +107,10 @@ void PrintTable(const TableReport& report, std::ostream& out)
 
     const odds::StrategyChart chart = odds::ChartOf(report.evaluation);
     out << "\nStrategy (high cards are 10, J, Q, K and A; gaps are missing ranks inside the run):\n"
-        << "  Bet 1, with three cards seen, let it ride on:\n";
+        << "  Bet 1, with three cards seen, ride on these hands:\n";
     for (const std::string& line : chart.bet1)
         out << "    " << line << "\n";
-    out << "  Bet 2, with four cards seen, let it ride on:\n";
+    out << "  Bet 2, with four cards seen, ride on these hands:\n";
     for (const std::string& line : chart.bet2)
         out << "    " << line << "\n";
     out << "  Pull back every other bet. Bet 3 always rides.\n";
@@ -127,12 +127,12 @@ void PrintTableJson(const TableReport& report, std::ostream& out)
         << "\", \"house_edge_percent\": " << ToDecimal(d.houseEdge, 6)
         << ", \"bet_per_hand\": " << JsonNumber(d.betPerHand) << ", \"bet1_rides\": " << f.bet1Rides
         << ", \"bet2_rides\": " << f.bet2Rides << ", \"final_hands\": {";
-    for (int line = hand::kPayLines; line >= hand::kNoPayLine; --line)
-        out << (line < hand::kPayLines ? ", " : "") << "\"" << odds::kLineNames[std::size_t(line)]
+    for (int line = rules::kPayLines; line >= rules::kNoPayLine; --line)
+        out << (line < rules::kPayLines ? ", " : "") << "\"" << odds::kLineNames[std::size_t(line)]
             << "\": " << JsonNumber(OfDeals(f.finalHands[std::size_t(line)]));
     out << "}, \"final_hands_by_bets\": {";
-    for (int line = hand::kPayLines; line >= hand::kNoPayLine; --line) {
-        out << (line < hand::kPayLines ? ", " : "") << "\"" << odds::kLineNames[std::size_t(line)] << "\": [";
+    for (int line = rules::kPayLines; line >= rules::kNoPayLine; --line) {
+        out << (line < rules::kPayLines ? ", " : "") << "\"" << odds::kLineNames[std::size_t(line)] << "\": [";
         for (std::size_t bets = 0; bets < 3; ++bets)
             out << (bets ? ", " : "") << JsonNumber(OfDeals(f.finalHandsByBets[bets][std::size_t(line)]));
         out << "]";
@@ -157,7 +157,7 @@ void PrintAdvice(const AdviceReport& report, std::ostream& out)
     std::string cards;
     for (const std::string& card : report.cards)
         cards += (cards.empty() ? "" : " ") + card;
-    out << (a.ride ? "let it ride" : "pull back") << "\n"
+    out << (a.ride ? "ride" : "pull back") << "\n"
         << "Bet " << (report.cards.size() == 3 ? 1 : 2) << " with " << cards << ": riding wins "
         << ToText(a.expectation) << " = " << ToDecimal(a.expectation, 6) << " per bet on average, over all "
         << Grouped(a.completions) << (report.cards.size() == 3 ? " pairs of cards to come" : " fifth cards") << "\n"

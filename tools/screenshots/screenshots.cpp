@@ -5,7 +5,10 @@
 //                             one hand, dealt and played to its settlement
 //   howto-page1..4.png, about.png, scores.png, payofftable.png,
 //   payofftable-long-pays.png (pays of 1000 and 2147483647 loaded)
-// With --hidpi it instead draws only main-first@2x.png at a scale factor of 2;
+//   main-menu-game.png        the whole screen with the Game menu open and
+//                             its first item highlighted
+// With --scale N (2 or 3) it draws the same windows as a screen scaled N
+// times would, each name with "@Nx" before ".png" (--hidpi is --scale 2);
 // --seed N deals another hand.
 // Run it headless (QT_QPA_PLATFORM=offscreen) with a throw-away
 // XDG_CONFIG_HOME; the game's store goes to a temporary file either way.
@@ -15,8 +18,8 @@
 #include "dialogs/scores.h"
 #include "game/main_form.h"
 #include "game/program.h"
-#include "platform/look.h"
 #include "platform/random.h"
+#include "platform/widgets/look.h"
 #include "store/registry.h"
 #include "store/score_store.h"
 
@@ -24,6 +27,9 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -42,6 +48,8 @@ constexpr int kSettleMilliseconds = 150;
 constexpr int kModalPollMilliseconds = 250;
 
 QString outDir;
+// "@2x" at a scale of 2, empty at 1.
+QString scaleSuffix;
 int failures = 0;
 QtMessageHandler previousHandler = nullptr;
 
@@ -53,19 +61,23 @@ void Settle()
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-// Drops two warnings that every headless run prints and that say nothing
-// about the pictures: the offscreen platform cannot raise windows, and there
-// may be no sound server.
+// Drops the warnings that every headless run prints and that say nothing
+// about the pictures: the offscreen platform cannot raise windows, hint
+// their sizes or grab the keyboard for a menu, and there may be no sound
+// server.
 void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (message.contains(QLatin1String("does not support raise()")) ||
+        message.contains(QLatin1String("does not support propagateSizeHints()")) ||
+        message.contains(QLatin1String("does not support grabbing the keyboard")) ||
         message.startsWith(QLatin1String("PulseAudioService:")))
         return;
     if (previousHandler) previousHandler(type, context, message);
 }
 
-void Save(const QPixmap& pixmap, const QString& name)
+void Save(const QPixmap& pixmap, QString name)
 {
+    name.insert(name.lastIndexOf(QLatin1String(".png")), scaleSuffix);
     const QString path = outDir + QLatin1Char('/') + name;
     if (pixmap.isNull() || !pixmap.save(path, "PNG")) {
         std::fprintf(stderr, "pelloway-screenshots: could not write %s\n", qPrintable(path));
@@ -166,15 +178,49 @@ void ShootDialogs()
     FormMain->RetrieveValues();
 }
 
+// The menu bar's Game menu open with its first item highlighted, as the
+// screen shows it: the table with the menu's window over it.
+void ShootMenu()
+{
+    QAction* const game = FormMain->Game1->menuAction();
+    FormMain->MainMenu1->setActiveAction(game);
+    Settle();
+    FormMain->Game1->setActiveAction(FormMain->Scores1);
+    Settle();
+    // The table and the menu's window, each where the screen has it.
+    const QRect table = FormMain->geometry();
+    const QRect menu = FormMain->Game1->geometry();
+    const QRect both = table | menu;
+    const qreal ratio = FormMain->devicePixelRatio();
+    QPixmap screen(both.size() * ratio);
+    screen.setDevicePixelRatio(ratio);
+    screen.fill(Qt::black);
+    {
+        QPainter painter(&screen);
+        painter.drawPixmap(table.topLeft() - both.topLeft(), FormMain->grab());
+        painter.drawPixmap(menu.topLeft() - both.topLeft(), FormMain->Game1->grab());
+    }
+    Save(screen, QStringLiteral("main-menu-game.png"));
+    FormMain->Game1->hide();
+    FormMain->MainMenu1->setActiveAction(nullptr);
+    Settle();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    bool hidpi = false;
+    int scale = 1;
     std::uint64_t seed = kDealSeed;
     for (int i = 1; i < argc; ++i) {
         if (QByteArrayView(argv[i]) == "--hidpi") {
-            hidpi = true;
+            scale = 2;
+        } else if (QByteArrayView(argv[i]) == "--scale" && i + 1 < argc) {
+            scale = std::atoi(argv[++i]);
+            if (scale < 1 || scale > 4) {
+                outDir.clear();
+                break;
+            }
         } else if (QByteArrayView(argv[i]) == "--seed" && i + 1 < argc) {
             seed = std::strtoull(argv[++i], nullptr, 10);
         } else if (argv[i][0] != '-' && outDir.isEmpty()) {
@@ -185,12 +231,15 @@ int main(int argc, char** argv)
         }
     }
     if (outDir.isEmpty()) {
-        std::fprintf(stderr, "usage: pelloway-screenshots [--hidpi] [--seed N] OUTDIR\n");
+        std::fprintf(stderr, "usage: pelloway-screenshots [--scale N | --hidpi] [--seed N] OUTDIR\n");
         return 2;
     }
     previousHandler = qInstallMessageHandler(QuietMessages);
     // Set before the application exists, as a high-resolution screen would.
-    if (hidpi) qputenv("QT_SCALE_FACTOR", "2");
+    if (scale > 1) {
+        qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
+        scaleSuffix = QStringLiteral("@%1x").arg(scale);
+    }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pelloway"));
@@ -211,21 +260,16 @@ int main(int argc, char** argv)
     WatchForModalBoxes();
 
     FormMain->show();
-    if (hidpi) {
-        Settle();
-        const QPixmap pixmap = FormMain->grab();
-        if (pixmap.devicePixelRatio() != 2.0) {
-            std::fprintf(stderr, "pelloway-screenshots: the window drew at a pixel ratio of %g, not 2\n",
-                         pixmap.devicePixelRatio());
-            ++failures;
-        }
-        Save(pixmap, QStringLiteral("main-first@2x.png"));
-    } else {
-        Grab(FormMain, QStringLiteral("main-first.png"));
-        ShootBacks();
-        ShootHand();
-        ShootDialogs();
+    Settle();
+    if (const qreal ratio = FormMain->grab().devicePixelRatio(); ratio != scale) {
+        std::fprintf(stderr, "pelloway-screenshots: the window drew at a pixel ratio of %g, not %d\n", ratio, scale);
+        ++failures;
     }
+    Grab(FormMain, QStringLiteral("main-first.png"));
+    ShootMenu();
+    ShootBacks();
+    ShootHand();
+    ShootDialogs();
     DestroyForms();
     return failures == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -6,8 +6,8 @@
 #include "game/main_form.h"
 #include "game/program.h"
 #include "game/table_state.h"
-#include "platform/error_box.h"
-#include "platform/look.h"
+#include "platform/widgets/error_box.h"
+#include "platform/widgets/look.h"
 #include "tests/support/fake_sound.h"
 
 #include <QAbstractButton>

@@ -18,7 +18,7 @@
 #include "game/main_form.h"
 #include "game/program.h"
 #include "game/table_state.h"
-#include "platform/look.h"
+#include "platform/widgets/look.h"
 #include "tests/hardening/faulty_vfs.h"
 #include "tests/support/fake_sound.h"
 #include "tests/support/modal.h"
@@ -106,7 +106,6 @@ int main(int argc, char** argv)
             Settle();
         } else if (command == QLatin1String("clear")) {
             testing_support::ClickInNextModal(QStringLiteral("Yes"), 2000);
-            formScores->BuildContents(); // pressed without a showing
             formScores->BitBtn2->click();
             Settle();
         } else {

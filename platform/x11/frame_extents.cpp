@@ -1,0 +1,108 @@
+#include "platform/x11/frame_extents.h"
+
+#include "platform/x11/x11_connection.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QWindow>
+#include <memory>
+#include <utility>
+
+namespace platform {
+namespace {
+
+using x11::Atom;
+
+// The names are looked up once for the connection, at the first watch.
+struct Atoms {
+    xcb_atom_t frameExtents;
+    xcb_atom_t requestFrameExtents;
+};
+const Atoms& AtomsOf(xcb_connection_t* connection)
+{
+    static const Atoms atoms{Atom(connection, "_NET_FRAME_EXTENTS"), Atom(connection, "_NET_REQUEST_FRAME_EXTENTS")};
+    return atoms;
+}
+
+} // namespace
+
+class FrameExtentsWatch::Filter : public QAbstractNativeEventFilter {
+public:
+    Filter(xcb_connection_t* connection, QWindow* window, std::function<void()> changed)
+        : connection_(connection), atoms_(AtomsOf(connection)), window_(window), changed_(std::move(changed))
+    {
+        qApp->installNativeEventFilter(this);
+    }
+    ~Filter() override
+    {
+        if (qApp) qApp->removeNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+        const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (notify->atom == atoms_.frameExtents && notify->window == Id()) changed_();
+        return false; // Qt handles the event as ever
+    }
+
+    std::optional<QMargins> Announced() const
+    {
+        const auto extents = x11::Property32(connection_, Id(), atoms_.frameExtents, XCB_ATOM_CARDINAL);
+        if (!extents || extents->size() != 4) return std::nullopt;
+        // Left, right, top, bottom, in the screen's own pixels.
+        const qreal ratio = window_->devicePixelRatio();
+        const auto scaled = [ratio](std::uint32_t pixels) { return qRound(pixels / ratio); };
+        const std::vector<std::uint32_t>& e = *extents;
+        return QMargins(scaled(e[0]), scaled(e[2]), scaled(e[1]), scaled(e[3]));
+    }
+
+    void Request() const
+    {
+        const xcb_window_t id = Id();
+        if (!id || atoms_.requestFrameExtents == XCB_ATOM_NONE) return;
+        const xcb_setup_t* setup = xcb_get_setup(connection_);
+        const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(setup);
+        if (!screens.rem) return;
+        xcb_client_message_event_t request{};
+        request.response_type = XCB_CLIENT_MESSAGE;
+        request.format = 32;
+        request.window = id;
+        request.type = atoms_.requestFrameExtents;
+        xcb_send_event(connection_, 0, screens.data->root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&request));
+        xcb_flush(connection_);
+    }
+
+private:
+    xcb_window_t Id() const { return x11::WindowId(window_); }
+
+    xcb_connection_t* connection_;
+    const Atoms& atoms_;
+    QWindow* window_;
+    std::function<void()> changed_;
+};
+
+FrameExtentsWatch::FrameExtentsWatch(QWindow* window, std::function<void()> changed)
+{
+    if (xcb_connection_t* connection = x11::Connection(); connection && window)
+        filter_ = std::make_unique<Filter>(connection, window, std::move(changed));
+}
+
+FrameExtentsWatch::~FrameExtentsWatch() = default;
+
+std::optional<QMargins> FrameExtentsWatch::Announced() const
+{
+    return filter_ ? filter_->Announced() : std::nullopt;
+}
+
+void FrameExtentsWatch::Request() const
+{
+    if (filter_) filter_->Request();
+}
+
+} // namespace platform

@@ -1,0 +1,39 @@
+#include "platform/x11/x11_connection.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+#include <cstring>
+
+namespace platform::x11 {
+
+xcb_connection_t* Connection()
+{
+    const auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
+{
+    const auto cookie = xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name);
+    const ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookie, nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+xcb_window_t WindowId(const QWindow* window)
+{
+    return window && window->handle() && Connection() ? xcb_window_t(window->winId()) : xcb_window_t(0);
+}
+
+std::optional<std::vector<std::uint32_t>> Property32(xcb_connection_t* connection, xcb_window_t window,
+                                                     xcb_atom_t property, xcb_atom_t type)
+{
+    if (!connection || !window || property == XCB_ATOM_NONE) return std::nullopt;
+    const auto cookie = xcb_get_property(connection, 0, window, property, type, 0, 1024);
+    const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(connection, cookie, nullptr));
+    if (!reply || reply->type != type || reply->format != 32) return std::nullopt;
+    const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    return std::vector<std::uint32_t>(values, values + count);
+}
+
+} // namespace platform::x11
