@@ -76,11 +76,13 @@ bool AudioThread::HasOutput(int waitMs)
 void AudioThread::Shutdown(int waitMs)
 {
     if (!thread_ || shutDown_) return;
-    shutDown_ = true;
-    QObject* const home = home_;
-    home_ = nullptr;
+    {
+        const std::lock_guard lock(mutex_);
+        shutDown_ = true;
+    }
     // Quit from the thread itself, so that all posted before runs first;
     // the playbacks and their home are deleted as the thread ends.
+    QObject* const home = home_;
     QMetaObject::invokeMethod(
         home,
         [home] {
@@ -90,12 +92,14 @@ void AudioThread::Shutdown(int waitMs)
             QThread::currentThread()->quit();
         },
         Qt::QueuedConnection);
-    if (thread_->wait(QDeadlineTimer(waitMs))) {
-        delete thread_;
+    if (!thread_->wait(QDeadlineTimer(waitMs))) {
+        // Held by the server: deleting a running QThread would end the
+        // program, so the thread and its home are kept to the end.
+        return;
     }
-    // Otherwise the thread is left running; deleting a running QThread would
-    // end the program.
+    delete thread_;
     thread_ = nullptr;
+    home_ = nullptr;
 }
 
 } // namespace platform

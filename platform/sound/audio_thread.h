@@ -14,6 +14,7 @@ namespace platform {
 // gives up on a server that accepts and never answers only after 30 s, and
 // Qt's audio engine then tries again every 3 s on the thread that made it,
 // each time for another 30 s. Made there, none of that stalls the game.
+// Used from the game's thread; what it posts runs on the audio thread.
 class AudioThread {
 public:
     // The module's one audio thread, started at its first use and shut down
@@ -30,7 +31,7 @@ public:
     bool HasOutput(int waitMs);
     // The object on the audio thread that parents what is made there; null
     // before the first Post and after the shutdown.
-    QObject* Home() const { return home_; }
+    QObject* Home() const { return shutDown_ ? nullptr : home_; }
 
     // Stops the sounds still playing, ends the thread and waits at most
     // `waitMs` for it. A thread still held by a server that does not answer
