@@ -46,11 +46,13 @@ void AudioThread::Start()
     if (QCoreApplication* app = QCoreApplication::instance()) new ShutdownHook(app);
 }
 
-void AudioThread::Post(std::function<void()> work)
+void AudioThread::Post(std::function<void(QObject* home)> work)
 {
     if (shutDown_) return;
     if (!thread_) Start();
-    QMetaObject::invokeMethod(home_, std::move(work), Qt::QueuedConnection);
+    QObject* const home = home_;
+    QMetaObject::invokeMethod(
+        home, [home, work = std::move(work)] { work(home); }, Qt::QueuedConnection);
 }
 
 bool AudioThread::HasOutput(int waitMs)
@@ -59,7 +61,7 @@ bool AudioThread::HasOutput(int waitMs)
     if (shutDown_) return false;
     if (!asking_) {
         asking_ = true;
-        Post([this] {
+        Post([this](QObject*) {
             const bool any = !QMediaDevices::audioOutputs().isEmpty();
             {
                 const std::lock_guard answer(mutex_);

@@ -21,16 +21,17 @@ public:
     // when the application object goes.
     static AudioThread& Instance();
 
-    // Runs `work` on the audio thread after all that was posted before it.
-    // Does nothing once the thread is shut down.
-    void Post(std::function<void()> work);
+    // Runs `work` on the audio thread after all that was posted before it,
+    // with the object there that parents what is made there. Does nothing
+    // once the thread is shut down.
+    void Post(std::function<void(QObject* home)> work);
     // Whether the server lists an audio output. Asks on the audio thread and
     // waits at most `waitMs` for the answer: a server that has not answered
     // by then counts as no output (the question goes on, and a later call
     // gets its answer once it has come).
     bool HasOutput(int waitMs);
-    // The object on the audio thread that parents what is made there; null
-    // before the first Post and after the shutdown.
+    // The home object on the audio thread; null before the first Post and
+    // after the shutdown.
     QObject* Home() const { return shutDown_ ? nullptr : home_; }
 
     // Stops the sounds still playing, ends the thread and waits at most

@@ -110,14 +110,15 @@ void WavSoundPlayer::StartPlayback(const QString&, const DecodedSound& sound)
     const std::uint64_t number = ++channel_->latest;
     // The deadline starts now, when the game asks for the sound.
     const QDeadlineTimer stale(kStaleMs);
-    AudioThread::Instance().Post([channel = channel_, number, stale, sound = std::make_shared<DecodedSound>(sound)] {
+    const auto shared = std::make_shared<const DecodedSound>(sound);
+    AudioThread::Instance().Post([channel = channel_, number, stale, shared](QObject* home) {
         const auto overtaken = [&] { return channel->latest != number || stale.hasExpired(); };
         if (overtaken()) return;
         channel->Stop();
-        auto* playback = new SoundPlayback(AudioThread::Instance().Home());
+        auto* playback = new SoundPlayback(home);
         QObject::connect(playback, &SoundPlayback::Finished, playback, &SoundPlayback::Dispose);
         // Starting waits for the server; it may have answered too late.
-        if (!playback->Start(*sound) || overtaken()) {
+        if (!playback->Start(*shared) || overtaken()) {
             playback->Dispose();
             return;
         }
@@ -131,7 +132,7 @@ void WavSoundPlayer::StopPlayback()
     // started for it.
     if (channel_->latest == 0) return;
     ++channel_->latest;
-    AudioThread::Instance().Post([channel = channel_] { channel->Stop(); });
+    AudioThread::Instance().Post([channel = channel_](QObject*) { channel->Stop(); });
 }
 
 } // namespace platform
