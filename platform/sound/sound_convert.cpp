@@ -110,7 +110,8 @@ std::vector<std::uint8_t> ConvertToPcm(const DecodedSound& sound, const PcmLayou
 {
     if (sound.channels < 1 || layout.channels < 1 || sound.sampleRate < 1 || layout.sampleRate < 1) return {};
     std::vector<float> samples = RemixChannels(sound.samples, sound.channels, layout.channels);
-    if (!Resample(samples, layout.channels, sound.sampleRate, layout.sampleRate)) return {};
+    // A sound of a few frames may leave the resampler with none.
+    if (!Resample(samples, layout.channels, sound.sampleRate, layout.sampleRate) || samples.empty()) return {};
     return Encode(samples, layout.type);
 }
 

@@ -24,7 +24,7 @@ std::uint8_t SilenceByte(PcmSampleType type);
 // The sound remixed, resampled (libsamplerate) and encoded for the layout.
 // Mono goes to every output channel, many channels go to mono as their
 // average; otherwise the first channels are kept and extra ones stay silent.
-// Empty when the layout is unusable or the resampler fails.
+// Empty when the layout is unusable, the resampler fails or leaves nothing.
 std::vector<std::uint8_t> ConvertToPcm(const DecodedSound& sound, const PcmLayout& layout);
 
 } // namespace platform

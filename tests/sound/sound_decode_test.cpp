@@ -237,4 +237,16 @@ TEST(SoundConvertTest, fullScaleSamplesDoNotWrapRound)
     }
 }
 
+// A few frames at a high rate are less than one frame at the device's rate.
+TEST(SoundConvertTest, aSoundTooShortForTheDeviceRateConvertsToNothing)
+{
+    platform::DecodedSound sound;
+    sound.sampleRate = 532288;
+    sound.channels = 18;
+    sound.samples.assign(18 * 3, 0.5f);
+
+    for (const platform::PcmSampleType type : {platform::PcmSampleType::UInt8, platform::PcmSampleType::Float})
+        EXPECT_TRUE(platform::ConvertToPcm(sound, {22050, 1, type}).empty());
+}
+
 } // namespace
