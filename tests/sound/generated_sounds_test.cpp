@@ -1,5 +1,5 @@
 // The sounds made by pelloway-make-sounds, checked by analysis.
-#include "platform/sound/wav_file.h"
+#include "platform/sound/sound_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,13 +7,15 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <cmath>
 
 namespace {
 
 struct Measured {
-    platform::WavSound sound;
+    platform::DecodedSound sound;
+    int format = 0; // libsndfile's name of the file's format
     double seconds = 0;
     double peak = 0;   // largest magnitude, full scale 1
     double mean = 0;   // DC offset
@@ -50,11 +52,16 @@ protected:
     {
         Measured m;
         const std::vector<std::uint8_t> bytes = ReadBytes(PathOf(name));
-        platform::WavDecodeResult decoded = platform::DecodeWav(bytes);
+        platform::SoundDecodeResult decoded = platform::DecodeSound(bytes, 300);
         EXPECT_TRUE(decoded.Ok()) << name << ": " << decoded.error;
         m.sound = std::move(decoded.sound);
+        SF_INFO info{};
+        if (SNDFILE* file = sf_open(QFile::encodeName(PathOf(name)).constData(), SFM_READ, &info)) {
+            m.format = info.format;
+            sf_close(file);
+        }
         const std::vector<float>& s = m.sound.samples;
-        const int rate = m.sound.format.sampleRate;
+        const int rate = m.sound.sampleRate;
         m.seconds = m.sound.Seconds();
         double sum = 0;
         for (std::size_t i = 0; i < s.size(); ++i) {
@@ -93,12 +100,10 @@ TEST_F(GeneratedSounds, AreShortClean16BitMonoPcm)
     for (const Expectation& e : kSounds) {
         SCOPED_TRACE(e.name);
         const Measured m = Measure(e.name);
-        const platform::WavFormat& f = m.sound.format;
-        EXPECT_EQ(f.encoding, platform::WavEncoding::PcmInteger);
-        EXPECT_FALSE(f.extensible);
-        EXPECT_EQ(f.bitsPerSample, 16);
-        EXPECT_EQ(f.channels, 1);
-        EXPECT_TRUE(f.sampleRate == 22050 || f.sampleRate == 44100) << f.sampleRate;
+        // Plain (not extensible) WAV.
+        EXPECT_EQ(m.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+        EXPECT_EQ(m.sound.channels, 1);
+        EXPECT_TRUE(m.sound.sampleRate == 22050 || m.sound.sampleRate == 44100) << m.sound.sampleRate;
         EXPECT_GE(m.seconds, e.minSeconds);
         EXPECT_LE(m.seconds, e.maxSeconds);
         // Loud enough to hear, at most about -1 dBFS, no offset, and no click
