@@ -32,7 +32,7 @@ std::vector<std::uint8_t> ReadBytes(const QString& path)
     return {b.begin(), b.end()};
 }
 
-class GeneratedSounds : public testing::Test {
+class GeneratedSoundsTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
@@ -79,7 +79,7 @@ protected:
     static QTemporaryDir* dir_;
 };
 
-QTemporaryDir* GeneratedSounds::dir_ = nullptr;
+QTemporaryDir* GeneratedSoundsTest::dir_ = nullptr;
 
 // FNV-1a of all eight files in the order of kSounds.
 constexpr std::uint64_t kSoundsDigest = 0xef70b6b9ddbc8f63ull;
@@ -95,7 +95,7 @@ constexpr Expectation kSounds[] = {
     {"win4.wav", 0.8, 1.6},    {"win5.wav", 1.0, 2.0}, {"win6.wav", 1.6, 2.4}, {"default.wav", 0.2, 0.4},
 };
 
-TEST_F(GeneratedSounds, AreShortClean16BitMonoPcm)
+TEST_F(GeneratedSoundsTest, areShortClean16BitMonoPcm)
 {
     for (const Expectation& e : kSounds) {
         SCOPED_TRACE(e.name);
@@ -117,7 +117,7 @@ TEST_F(GeneratedSounds, AreShortClean16BitMonoPcm)
 }
 
 // Better hands get longer, louder and fuller sounds.
-TEST_F(GeneratedSounds, WinSoundsGrowInExcitement)
+TEST_F(GeneratedSoundsTest, winSoundsGrowInExcitement)
 {
     Measured previous = Measure("win1.wav");
     for (const char* name : {"win2.wav", "win3.wav", "win4.wav", "win5.wav", "win6.wav"}) {
@@ -132,7 +132,7 @@ TEST_F(GeneratedSounds, WinSoundsGrowInExcitement)
 
 // Integer synthesis: the same bytes on every run and every machine. When the
 // sounds are changed on purpose, print the new digest and update it here.
-TEST_F(GeneratedSounds, AreByteIdenticalEverywhere)
+TEST_F(GeneratedSoundsTest, areByteIdenticalEverywhere)
 {
     QTemporaryDir again;
     ASSERT_TRUE(again.isValid());
@@ -148,7 +148,7 @@ TEST_F(GeneratedSounds, AreByteIdenticalEverywhere)
 }
 
 // The default sound compiled into the program is the generated one.
-TEST_F(GeneratedSounds, DefaultSoundIsBuiltIn)
+TEST_F(GeneratedSoundsTest, defaultSoundIsBuiltIn)
 {
     const std::vector<std::uint8_t> builtIn = ReadBytes(QStringLiteral(":/sounds/default.wav"));
     ASSERT_FALSE(builtIn.empty());

@@ -40,7 +40,7 @@ constexpr int kRate = 44100;
 // Tolerance for lengths measured in the recording: a few milliseconds.
 constexpr double kToleranceMs = 6;
 
-class PulsePlayback : public testing::Test {
+class PulsePlaybackTest : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -115,7 +115,7 @@ std::string Describe(const Recording& r, const std::vector<Span>& spans)
 }
 
 // 800 ms at 440 Hz, then a final 200 ms at 1320 Hz: the part QSoundEffect loses.
-TEST_F(PulsePlayback, WholeSoundIsHeardIncludingItsLastMoments)
+TEST_F(PulsePlaybackTest, wholeSoundIsHeardIncludingItsLastMoments)
 {
     ASSERT_TRUE(WriteToneWav(PathOf("tone.wav"), {{440, 0.8}, {1320, 0.2}}, kRate));
     platform::WavSoundPlayer player({dir_.path()});
@@ -149,7 +149,7 @@ TEST_F(PulsePlayback, WholeSoundIsHeardIncludingItsLastMoments)
 
 // A long tone replaced after a second by a short one: the long one must stop
 // at once and the short one play whole.
-TEST_F(PulsePlayback, NewSoundSilencesTheOldOne)
+TEST_F(PulsePlaybackTest, newSoundSilencesTheOldOne)
 {
     ASSERT_TRUE(WriteToneWav(PathOf("long.wav"), {{440, 4.0}}, kRate));
     ASSERT_TRUE(WriteToneWav(PathOf("short.wav"), {{880, 0.5}}, kRate));
@@ -191,7 +191,7 @@ TEST_F(PulsePlayback, NewSoundSilencesTheOldOne)
 // ended (the finished playback's deletion still pending on the audio
 // thread). Either way the sound stops, its stream closes and the playback is
 // deleted once.
-TEST_F(PulsePlayback, PlayerCanGoAtAnyMomentOfItsSound)
+TEST_F(PulsePlaybackTest, playerCanGoAtAnyMomentOfItsSound)
 {
     ASSERT_TRUE(WriteToneWav(PathOf("blip.wav"), {{1000, 0.1}}, kRate));
     ASSERT_TRUE(WriteToneWav(PathOf("long.wav"), {{440, 4.0}}, kRate));
@@ -230,7 +230,7 @@ TEST_F(PulsePlayback, PlayerCanGoAtAnyMomentOfItsSound)
 
 // Files of the kinds a player may put there, one after another: each one
 // heard whole.
-TEST_F(PulsePlayback, EveryKindOfFileIsHeardWhole)
+TEST_F(PulsePlaybackTest, everyKindOfFileIsHeardWhole)
 {
     struct Kind {
         const char* name;
@@ -272,7 +272,7 @@ TEST_F(PulsePlayback, EveryKindOfFileIsHeardWhole)
 // Not a pass/fail check: prints how long a sound takes from PlayAsync to the
 // sink, seen through an in-process capture of the monitor (which adds its
 // own few milliseconds).
-TEST_F(PulsePlayback, ReportsLatencyFromPlayToSound)
+TEST_F(PulsePlaybackTest, reportsLatencyFromPlayToSound)
 {
     ASSERT_TRUE(WriteToneWav(PathOf("blip.wav"), {{1000, 0.15}}, kRate));
     platform::WavSoundPlayer player({dir_.path()});

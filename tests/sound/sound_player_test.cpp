@@ -72,7 +72,7 @@ protected:
     QString secondDir_;
 };
 
-TEST_F(SoundPlayerTest, EarlierDirectoryWins)
+TEST_F(SoundPlayerTest, earlierDirectoryWins)
 {
     WriteFile(Path(firstDir_, "win1.wav"), 10);
     WriteFile(Path(secondDir_, "win1.wav"), 20);
@@ -92,7 +92,7 @@ TEST_F(SoundPlayerTest, EarlierDirectoryWins)
 // The game's own player: the current directory, then the executable's (the
 // build tree), then the folder where the sounds are installed, named by its
 // path from the executable's.
-TEST_F(SoundPlayerTest, CurrentDirectoryThenExecutableDirectoryThenSoundFolder)
+TEST_F(SoundPlayerTest, currentDirectoryThenExecutableDirectoryThenSoundFolder)
 {
     const QString name = QStringLiteral("lookup-%1.wav").arg(QCoreApplication::applicationPid());
     const QDir program(QCoreApplication::applicationDirPath());
@@ -136,7 +136,7 @@ TEST_F(SoundPlayerTest, CurrentDirectoryThenExecutableDirectoryThenSoundFolder)
     }
 }
 
-TEST_F(SoundPlayerTest, NamesWithDirectoriesAreMissing)
+TEST_F(SoundPlayerTest, namesWithDirectoriesAreMissing)
 {
     // Files exist at every place the names could reach.
     ASSERT_TRUE(QDir(firstDir_).mkdir(QStringLiteral("sub")));
@@ -155,7 +155,7 @@ TEST_F(SoundPlayerTest, NamesWithDirectoriesAreMissing)
     }
 }
 
-TEST_F(SoundPlayerTest, UnplayableFilesPlayTheBuiltInSound)
+TEST_F(SoundPlayerTest, unplayableFilesPlayTheBuiltInSound)
 {
     WriteFile(Path(firstDir_, "good.wav"), 100);
     WriteFile(Path(firstDir_, "silent.wav"), 0);
@@ -181,7 +181,7 @@ TEST_F(SoundPlayerTest, UnplayableFilesPlayTheBuiltInSound)
     }
 }
 
-TEST_F(SoundPlayerTest, EachSoundStopsTheOneBefore)
+TEST_F(SoundPlayerTest, eachSoundStopsTheOneBefore)
 {
     WriteFile(Path(firstDir_, "a.wav"), 10);
     LoggingPlayer player({firstDir_});

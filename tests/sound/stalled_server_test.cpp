@@ -81,7 +81,7 @@ void OpenGameMenu()
     FormMain->Game1->hide();
 }
 
-class StalledServer : public testing::Test {
+class StalledServerTest : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -94,9 +94,9 @@ protected:
 };
 
 // The server hangs before the game first asks for the outputs.
-class StalledFromTheStart : public StalledServer {};
+class StalledFromTheStartTest : public StalledServerTest {};
 
-TEST_F(StalledFromTheStart, openingTheGameMenuGreysSoundsOnAndTheGameGoesOn)
+TEST_F(StalledFromTheStartTest, openingTheGameMenuGreysSoundsOnAndTheGameGoesOn)
 {
     ASSERT_TRUE(server->Pause());
     CreateForms(PathOf("r.db"));
@@ -119,7 +119,7 @@ TEST_F(StalledFromTheStart, openingTheGameMenuGreysSoundsOnAndTheGameGoesOn)
 
 // A screen reader that starts listening can read "&Sounds On" at once, so
 // the outputs are asked for then, before the table is first shown.
-TEST_F(StalledFromTheStart, withAScreenReaderTheTableStillAppears)
+TEST_F(StalledFromTheStartTest, withAScreenReaderTheTableStillAppears)
 {
     ASSERT_TRUE(server->Pause());
     CreateForms(PathOf("r.db"));
@@ -139,7 +139,7 @@ TEST_F(StalledFromTheStart, withAScreenReaderTheTableStillAppears)
 // "&Sounds On" stays greyed for the run that found no answer, as for a
 // device plugged in later; the sound module itself gets the server back, so
 // the next table (the next run) has its sounds.
-TEST_F(StalledFromTheStart, aServerThatAnswersAgainIsFoundByTheNextTable)
+TEST_F(StalledFromTheStartTest, aServerThatAnswersAgainIsFoundByTheNextTable)
 {
     ASSERT_TRUE(server->Pause());
     EXPECT_FALSE(platform::Sound().HasAudioOutput());
@@ -158,9 +158,9 @@ TEST_F(StalledFromTheStart, aServerThatAnswersAgainIsFoundByTheNextTable)
 }
 
 // The server hangs in the middle of a run whose sounds were on.
-class StalledMidRun : public StalledServer {};
+class StalledMidRunTest : public StalledServerTest {};
 
-TEST_F(StalledMidRun, playingReturnsAtOnceAndOnlyNewSoundsPlayOnceTheServerAnswers)
+TEST_F(StalledMidRunTest, playingReturnsAtOnceAndOnlyNewSoundsPlayOnceTheServerAnswers)
 {
     ASSERT_TRUE(WriteToneWav(PathOf("stale.wav"), {{440, 0.5}}));
     ASSERT_TRUE(WriteToneWav(PathOf("fresh.wav"), {{880, 0.5}}));
