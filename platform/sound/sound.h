@@ -10,10 +10,11 @@ class SoundOutput {
 public:
     virtual ~SoundOutput() = default;
     // Starts the named WAV file (a name without directory) and returns at
-    // once. A missing or unplayable file plays the built-in default sound;
+    // once, whatever the sound server does. A missing or unplayable file plays the built-in default sound;
     // a sound still playing is replaced.
     virtual void PlayAsync(const QString& fileName) = 0;
-    // Whether any audio output device exists.
+    // Whether any audio output device exists. Returns within a fraction of a
+    // second: a sound server that does not answer counts as no device.
     virtual bool HasAudioOutput() const = 0;
 };
 

@@ -1,7 +1,7 @@
 #include "platform/sound/sound_playback.h"
 
-#include "platform/sound/wav_convert.h"
-#include "platform/sound/wav_file.h"
+#include "platform/sound/sound_convert.h"
+#include "platform/sound/sound_file.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
@@ -17,8 +17,8 @@ namespace platform {
 namespace {
 
 // What the sink is asked to buffer. The server sizes the device's latency
-// to it, so it stays small; large enough to ride out a busy game thread
-// (the sink refills from a timer on that thread).
+// to it, so it stays small; large enough to ride out a busy machine (the
+// sink refills from a timer on the audio thread).
 constexpr int kBufferMs = 150;
 // Silence fed after the sound and time waited after the last byte is
 // written, beyond the buffer: covers the server's own output latency.
@@ -42,13 +42,13 @@ std::optional<PcmSampleType> ToSampleType(QAudioFormat::SampleFormat format)
 
 // The file's own rate and (up to stereo) channels when the device takes them,
 // so the server does any resampling; otherwise what the device prefers.
-QAudioFormat ChooseFormat(const QAudioDevice& device, const WavFormat& wav)
+QAudioFormat ChooseFormat(const QAudioDevice& device, const DecodedSound& sound)
 {
     for (QAudioFormat::SampleFormat type :
          {QAudioFormat::Int16, QAudioFormat::Float, QAudioFormat::Int32, QAudioFormat::UInt8}) {
         QAudioFormat format;
-        format.setSampleRate(wav.sampleRate);
-        format.setChannelCount(std::min(wav.channels, 2));
+        format.setSampleRate(sound.sampleRate);
+        format.setChannelCount(std::min(sound.channels, 2));
         format.setSampleFormat(type);
         if (device.isFormatSupported(format)) return format;
     }
@@ -113,18 +113,19 @@ SoundPlayback::~SoundPlayback()
     Stop();
 }
 
-bool SoundPlayback::Start(const WavSound& sound)
+bool SoundPlayback::Start(const DecodedSound& sound)
 {
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (device.isNull() || sound.samples.empty()) return false;
-    const QAudioFormat format = ChooseFormat(device, sound.format);
+    const QAudioFormat format = ChooseFormat(device, sound);
     const std::optional<PcmSampleType> type = ToSampleType(format.sampleFormat());
     if (!format.isValid() || !type) return false;
 
-    const PcmLayout layout{format.sampleRate(), format.channelCount(), *type};
+    std::vector<std::uint8_t> pcm = ConvertToPcm(sound, {format.sampleRate(), format.channelCount(), *type});
+    if (pcm.empty()) return false;
     sink_ = new QAudioSink(device, format, this);
     sink_->setBufferSize(format.bytesForDuration(qint64(kBufferMs) * 1000));
-    source_ = new PcmSource(ConvertToPcm(sound, layout), SilenceByte(*type), format.bytesPerFrame(), this);
+    source_ = new PcmSource(std::move(pcm), SilenceByte(*type), format.bytesPerFrame(), this);
     source_->AddPaddingUpTo(format.bytesForDuration(qint64(kBufferMs + kMarginMs) * 1000));
     source_->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     connect(sink_, &QAudioSink::stateChanged, this, &SoundPlayback::OnStateChanged);
@@ -149,6 +150,14 @@ void SoundPlayback::Stop()
         disconnect(sink_, nullptr, this, nullptr);
         sink_->stop();
     }
+}
+
+void SoundPlayback::Dispose()
+{
+    if (disposed_) return;
+    disposed_ = true;
+    Stop();
+    deleteLater();
 }
 
 void SoundPlayback::OnStateChanged(QAudio::State state)

@@ -8,15 +8,16 @@ class QAudioSink;
 
 namespace platform {
 
-struct WavSound;
+struct DecodedSound;
 class PcmSource;
 
-// One sound on its way through a QAudioSink. The sink is kept open, fed with
+// One sound on its way through a QAudioSink, made, used and deleted on the
+// audio thread (AudioThread). The sink is kept open, fed with
 // silence, until the server has had time to play the last sample: stopping
 // it once all data is written would drop what is still queued (the last
 // 100-200 ms). Nothing runs once the sound has finished. Deleted with
-// deleteLater, never directly: the sink's destructor runs the event loop,
-// which would deliver a deleteLater already pending in mid-destruction.
+// Dispose, never directly: the sink's destructor runs the event loop, which
+// would deliver a deleteLater already pending in mid-destruction.
 class SoundPlayback : public QObject {
     Q_OBJECT
 public:
@@ -25,9 +26,12 @@ public:
 
     // Starts the sound on the default output device. False when there is no
     // device or it refuses the stream.
-    bool Start(const WavSound& sound);
+    bool Start(const DecodedSound& sound);
     // Silences the sound at once.
     void Stop();
+    // Silences the sound and deletes the playback later; a second call does
+    // nothing, so a finished playback is not deleted twice.
+    void Dispose();
 
 Q_SIGNALS:
     // The sound has been played whole, or the device went away.
@@ -41,6 +45,7 @@ private:
     PcmSource* source_ = nullptr;
     QTimer tail_;
     int tailMs_ = 0;
+    bool disposed_ = false;
 };
 
 } // namespace platform

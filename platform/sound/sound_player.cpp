@@ -1,43 +1,61 @@
 #include "platform/sound/sound_player.h"
 
+#include "platform/sound/audio_thread.h"
+#include "platform/sound/sound_file.h"
 #include "platform/sound/sound_playback.h"
-#include "platform/sound/wav_file.h"
 
-#include <QAudioDevice>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMediaDevices>
+#include <QPointer>
+
+#include <atomic>
+#include <cstdint>
 
 namespace platform {
 namespace {
 
 // Reads and decodes a file; false when it cannot be played.
-bool LoadWav(const QString& path, WavSound& sound)
+bool LoadSound(const QString& path, DecodedSound& sound)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > WavSoundPlayer::kMaxFileBytes) return false;
     const QByteArray bytes = file.readAll();
-    WavDecodeResult decoded =
-        DecodeWav(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())));
-    if (!decoded.Ok() || decoded.sound.Seconds() > WavSoundPlayer::kMaxSeconds) return false;
+    SoundDecodeResult decoded =
+        DecodeSound(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())),
+                    WavSoundPlayer::kMaxSeconds);
+    if (!decoded.Ok()) return false;
     sound = std::move(decoded.sound);
     return true;
 }
 
 } // namespace
 
-WavSoundPlayer::WavSoundPlayer() = default;
+struct WavSoundPlayer::Channel {
+    // The number of the player's newest request; a request that is no longer
+    // the newest when the audio thread comes to it is passed over.
+    std::atomic<std::uint64_t> latest{0};
+    // Used on the audio thread only.
+    QPointer<SoundPlayback> playback;
 
-WavSoundPlayer::WavSoundPlayer(QStringList searchDirs) : searchDirs_(std::move(searchDirs)), fixedDirs_(true) {}
+    void Stop()
+    {
+        if (playback) playback->Dispose();
+        playback = nullptr;
+    }
+};
+
+WavSoundPlayer::WavSoundPlayer() : channel_(std::make_shared<Channel>()) {}
+
+WavSoundPlayer::WavSoundPlayer(QStringList searchDirs)
+    : searchDirs_(std::move(searchDirs)), fixedDirs_(true), channel_(std::make_shared<Channel>())
+{
+}
 
 WavSoundPlayer::~WavSoundPlayer()
 {
-    // Silenced now and deleted later, like any replaced sound: deleting it
-    // here would run the event loop in the sink's destructor, and a playback
-    // that has just finished, its deleteLater still pending, would be deleted
-    // there a second time.
     WavSoundPlayer::StopPlayback();
 }
 
@@ -66,11 +84,11 @@ QString WavSoundPlayer::FindFile(const QString& fileName) const
     return {};
 }
 
-const WavSound* WavSoundPlayer::DefaultSound()
+const DecodedSound* WavSoundPlayer::DefaultSound()
 {
     if (!defaultSound_) {
-        auto sound = std::make_unique<WavSound>();
-        if (!LoadWav(QString::fromLatin1(kDefaultSound), *sound)) return nullptr;
+        auto sound = std::make_unique<DecodedSound>();
+        if (!LoadSound(QString::fromLatin1(kDefaultSound), *sound)) return nullptr;
         defaultSound_ = std::move(sound);
     }
     return defaultSound_.get();
@@ -78,10 +96,10 @@ const WavSound* WavSoundPlayer::DefaultSound()
 
 void WavSoundPlayer::PlayAsync(const QString& fileName)
 {
-    WavSound fromFile;
+    DecodedSound fromFile;
     const QString path = FindFile(fileName);
-    const bool loaded = !path.isEmpty() && LoadWav(path, fromFile);
-    const WavSound* sound = loaded ? &fromFile : DefaultSound();
+    const bool loaded = !path.isEmpty() && LoadSound(path, fromFile);
+    const DecodedSound* sound = loaded ? &fromFile : DefaultSound();
 
     StopPlayback();
     if (sound) StartPlayback(loaded ? path : QString::fromLatin1(kDefaultSound), *sound);
@@ -89,27 +107,37 @@ void WavSoundPlayer::PlayAsync(const QString& fileName)
 
 bool WavSoundPlayer::HasAudioOutput() const
 {
-    return !QMediaDevices::audioOutputs().isEmpty();
+    return AudioThread::Instance().HasOutput(kProbeWaitMs);
 }
 
-void WavSoundPlayer::StartPlayback(const QString&, const WavSound& sound)
+void WavSoundPlayer::StartPlayback(const QString&, const DecodedSound& sound)
 {
-    auto* playback = new SoundPlayback(QCoreApplication::instance());
-    QObject::connect(playback, &SoundPlayback::Finished, playback, &QObject::deleteLater);
-    if (!playback->Start(sound)) {
-        // Not deleted here: a sink's destructor runs the event loop.
-        playback->deleteLater();
-        return;
-    }
-    playback_ = playback;
+    const std::uint64_t number = ++channel_->latest;
+    // The deadline starts now, when the game asks for the sound.
+    const QDeadlineTimer stale(kStaleMs);
+    const auto shared = std::make_shared<const DecodedSound>(sound);
+    AudioThread::Instance().Post([channel = channel_, number, stale, shared](QObject* home) {
+        const auto overtaken = [&] { return channel->latest != number || stale.hasExpired(); };
+        if (overtaken()) return;
+        channel->Stop();
+        auto* playback = new SoundPlayback(home);
+        QObject::connect(playback, &SoundPlayback::Finished, playback, &SoundPlayback::Dispose);
+        // Starting waits for the server; it may have answered too late.
+        if (!playback->Start(*shared) || overtaken()) {
+            playback->Dispose();
+            return;
+        }
+        channel->playback = playback;
+    });
 }
 
 void WavSoundPlayer::StopPlayback()
 {
-    if (!playback_) return;
-    playback_->Stop();
-    playback_->deleteLater();
-    playback_ = nullptr;
+    // Nothing to stop before the first sound; the audio thread is not
+    // started for it.
+    if (channel_->latest == 0) return;
+    ++channel_->latest;
+    AudioThread::Instance().Post([channel = channel_](QObject*) { channel->Stop(); });
 }
 
 } // namespace platform

@@ -2,18 +2,18 @@
 
 #include "platform/sound/sound.h"
 
-#include <QPointer>
 #include <QStringList>
 
 #include <memory>
 
 namespace platform {
 
-struct WavSound;
-class SoundPlayback;
+struct DecodedSound;
 
-// Plays WAV files through the system's audio output (a QAudioSink fed by the
-// program's own decoder, so every sound is heard to its last sample).
+// Plays sound files through the system's audio output: read by libsndfile on
+// the caller's thread, played by a QAudioSink on the audio thread
+// (AudioThread), so every sound is heard to its last sample and no call
+// waits for the sound server.
 class WavSoundPlayer : public SoundOutput {
 public:
     // The sound built into the program, played for missing or broken files.
@@ -22,6 +22,12 @@ public:
     // few seconds, and a conversion must not run out of memory.
     static constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
     static constexpr double kMaxSeconds = 300;
+    // How long HasAudioOutput waits for the sound server. A server answers
+    // in a few milliseconds; one that is stopped or hung never does.
+    static constexpr int kProbeWaitMs = 400;
+    // A sound the server kept waiting longer than this is not started late:
+    // it would no longer fit the moment of the game it was played for.
+    static constexpr int kStaleMs = 1000;
 
     // Looks sounds up in the current directory, then beside the executable,
     // then in the folder where they are installed.
@@ -33,6 +39,7 @@ public:
     WavSoundPlayer& operator=(const WavSoundPlayer&) = delete;
 
     void PlayAsync(const QString& fileName) override;
+    // False also when the sound server does not answer within kProbeWaitMs.
     bool HasAudioOutput() const override;
 
     // The path a sound name stands for; empty when the file is missing or
@@ -42,20 +49,23 @@ public:
 protected:
     // The audio end of the player, a seam for tests. StartPlayback gets the
     // decoded sound and where it came from (a path or kDefaultSound);
-    // StopPlayback silences the sound still playing, if any.
-    virtual void StartPlayback(const QString& source, const WavSound& sound);
+    // StopPlayback silences the sound still playing, if any. Both return at
+    // once and leave the work to the audio thread.
+    virtual void StartPlayback(const QString& source, const DecodedSound& sound);
     virtual void StopPlayback();
 
 private:
+    struct Channel;
+
     QStringList SearchDirs() const;
-    const WavSound* DefaultSound();
+    const DecodedSound* DefaultSound();
 
     QStringList searchDirs_;
     bool fixedDirs_ = false;
-    std::unique_ptr<WavSound> defaultSound_;
-    // Parented to the application so it is gone before Qt's audio engine
-    // shuts down, even when this player is a static.
-    QPointer<SoundPlayback> playback_;
+    std::unique_ptr<DecodedSound> defaultSound_;
+    // What this player plays on the audio thread; shared with the work
+    // posted there, which may outlive the player.
+    std::shared_ptr<Channel> channel_;
 };
 
 } // namespace platform

@@ -560,7 +560,9 @@ TEST(DialogFocusTest, okHasTheFocusAtEveryShowingTheFirstIncluded)
         {&howTo, [&] { return static_cast<QWidget*>(howTo.BitBtn1); }},
         {&about, [&] { return static_cast<QWidget*>(about.btnOk); }},
     };
-    for (const auto& [dialog, ok] : dialogs) {
+    for (const auto& entry : dialogs) {
+        platform::TForm* const dialog = entry.first;
+        const std::function<QWidget*()>& ok = entry.second;
         SCOPED_TRACE(dialog->objectName().toStdString());
         for (int showing = 1; showing <= 3; ++showing) {
             SCOPED_TRACE(showing);

@@ -1,5 +1,5 @@
 // The sounds made by pelloway-make-sounds, checked by analysis.
-#include "platform/sound/wav_file.h"
+#include "platform/sound/sound_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,13 +7,15 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <cmath>
 
 namespace {
 
 struct Measured {
-    platform::WavSound sound;
+    platform::DecodedSound sound;
+    int format = 0; // libsndfile's name of the file's format
     double seconds = 0;
     double peak = 0;   // largest magnitude, full scale 1
     double mean = 0;   // DC offset
@@ -30,7 +32,7 @@ std::vector<std::uint8_t> ReadBytes(const QString& path)
     return {b.begin(), b.end()};
 }
 
-class GeneratedSounds : public testing::Test {
+class GeneratedSoundsTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
@@ -50,11 +52,16 @@ protected:
     {
         Measured m;
         const std::vector<std::uint8_t> bytes = ReadBytes(PathOf(name));
-        platform::WavDecodeResult decoded = platform::DecodeWav(bytes);
+        platform::SoundDecodeResult decoded = platform::DecodeSound(bytes, 300);
         EXPECT_TRUE(decoded.Ok()) << name << ": " << decoded.error;
         m.sound = std::move(decoded.sound);
+        SF_INFO info{};
+        if (SNDFILE* file = sf_open(QFile::encodeName(PathOf(name)).constData(), SFM_READ, &info)) {
+            m.format = info.format;
+            sf_close(file);
+        }
         const std::vector<float>& s = m.sound.samples;
-        const int rate = m.sound.format.sampleRate;
+        const int rate = m.sound.sampleRate;
         m.seconds = m.sound.Seconds();
         double sum = 0;
         for (std::size_t i = 0; i < s.size(); ++i) {
@@ -72,7 +79,7 @@ protected:
     static QTemporaryDir* dir_;
 };
 
-QTemporaryDir* GeneratedSounds::dir_ = nullptr;
+QTemporaryDir* GeneratedSoundsTest::dir_ = nullptr;
 
 // FNV-1a of all eight files in the order of kSounds.
 constexpr std::uint64_t kSoundsDigest = 0xef70b6b9ddbc8f63ull;
@@ -88,17 +95,15 @@ constexpr Expectation kSounds[] = {
     {"win4.wav", 0.8, 1.6},    {"win5.wav", 1.0, 2.0}, {"win6.wav", 1.6, 2.4}, {"default.wav", 0.2, 0.4},
 };
 
-TEST_F(GeneratedSounds, AreShortClean16BitMonoPcm)
+TEST_F(GeneratedSoundsTest, areShortClean16BitMonoPcm)
 {
     for (const Expectation& e : kSounds) {
         SCOPED_TRACE(e.name);
         const Measured m = Measure(e.name);
-        const platform::WavFormat& f = m.sound.format;
-        EXPECT_EQ(f.encoding, platform::WavEncoding::PcmInteger);
-        EXPECT_FALSE(f.extensible);
-        EXPECT_EQ(f.bitsPerSample, 16);
-        EXPECT_EQ(f.channels, 1);
-        EXPECT_TRUE(f.sampleRate == 22050 || f.sampleRate == 44100) << f.sampleRate;
+        // Plain (not extensible) WAV.
+        EXPECT_EQ(m.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+        EXPECT_EQ(m.sound.channels, 1);
+        EXPECT_TRUE(m.sound.sampleRate == 22050 || m.sound.sampleRate == 44100) << m.sound.sampleRate;
         EXPECT_GE(m.seconds, e.minSeconds);
         EXPECT_LE(m.seconds, e.maxSeconds);
         // Loud enough to hear, at most about -1 dBFS, no offset, and no click
@@ -112,7 +117,7 @@ TEST_F(GeneratedSounds, AreShortClean16BitMonoPcm)
 }
 
 // Better hands get longer, louder and fuller sounds.
-TEST_F(GeneratedSounds, WinSoundsGrowInExcitement)
+TEST_F(GeneratedSoundsTest, winSoundsGrowInExcitement)
 {
     Measured previous = Measure("win1.wav");
     for (const char* name : {"win2.wav", "win3.wav", "win4.wav", "win5.wav", "win6.wav"}) {
@@ -127,7 +132,7 @@ TEST_F(GeneratedSounds, WinSoundsGrowInExcitement)
 
 // Integer synthesis: the same bytes on every run and every machine. When the
 // sounds are changed on purpose, print the new digest and update it here.
-TEST_F(GeneratedSounds, AreByteIdenticalEverywhere)
+TEST_F(GeneratedSoundsTest, areByteIdenticalEverywhere)
 {
     QTemporaryDir again;
     ASSERT_TRUE(again.isValid());
@@ -143,7 +148,7 @@ TEST_F(GeneratedSounds, AreByteIdenticalEverywhere)
 }
 
 // The default sound compiled into the program is the generated one.
-TEST_F(GeneratedSounds, DefaultSoundIsBuiltIn)
+TEST_F(GeneratedSoundsTest, defaultSoundIsBuiltIn)
 {
     const std::vector<std::uint8_t> builtIn = ReadBytes(QStringLiteral(":/sounds/default.wav"));
     ASSERT_FALSE(builtIn.empty());

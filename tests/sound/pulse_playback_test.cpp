@@ -2,12 +2,13 @@
 // with a null sink, whose monitor is recorded and analysed. Proves that every
 // sound is heard whole (QSoundEffect loses the last 100-180 ms) and that a new
 // sound silences the old one. Also prints the delay from PlayAsync to sound.
+#include "platform/sound/audio_thread.h"
+#include "platform/sound/sound_file.h"
 #include "platform/sound/sound_playback.h"
 #include "platform/sound/sound_player.h"
-#include "platform/sound/wav_file.h"
 #include "tests/sound/pulse_server.h"
 #include "tests/sound/signal_analysis.h"
-#include "tests/sound/wav_builder.h"
+#include "tests/sound/sound_files.h"
 
 #include <QAudioDevice>
 #include <QAudioSource>
@@ -23,8 +24,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 using namespace soundtest;
 
@@ -37,7 +40,7 @@ constexpr int kRate = 44100;
 // Tolerance for lengths measured in the recording: a few milliseconds.
 constexpr double kToleranceMs = 6;
 
-class PulsePlayback : public testing::Test {
+class PulsePlaybackTest : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -45,12 +48,7 @@ protected:
         ASSERT_TRUE(dir_.isValid());
     }
 
-    void WriteSound(const char* name, const Bytes& bytes)
-    {
-        QFile file(QDir(dir_.path()).filePath(QString::fromLatin1(name)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
-    }
+    QString PathOf(const char* name) const { return QDir(dir_.path()).filePath(QString::fromLatin1(name)); }
 
     // Records the null sink while `play` runs, then for `afterMs` more.
     Recording Record(const std::function<void()>& play, int afterMs)
@@ -66,17 +64,36 @@ protected:
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
-        platform::WavDecodeResult decoded = platform::DecodeWav(
-            std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())));
+        platform::SoundDecodeResult decoded = platform::DecodeSound(
+            std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())), 600);
         EXPECT_TRUE(decoded.Ok()) << decoded.error;
-        EXPECT_EQ(decoded.sound.format.channels, 1);
-        return {std::move(decoded.sound.samples), decoded.sound.format.sampleRate};
+        EXPECT_EQ(decoded.sound.channels, 1);
+        return {std::move(decoded.sound.samples), decoded.sound.sampleRate};
     }
 
     QTemporaryDir dir_;
 };
 
 std::string Describe(const Recording& r, const std::vector<Span>& spans);
+
+// The playbacks on the audio thread, each given to `visit` there; their
+// number. Each playback is deleted once its sound has ended.
+int Playbacks(const std::function<void(platform::SoundPlayback*)>& visit = {})
+{
+    QObject* home = platform::AudioThread::Instance().Home();
+    if (!home) return 0;
+    int count = 0;
+    QMetaObject::invokeMethod(
+        home,
+        [&] {
+            for (platform::SoundPlayback* playback : home->findChildren<platform::SoundPlayback*>()) {
+                ++count;
+                if (visit) visit(playback);
+            }
+        },
+        Qt::BlockingQueuedConnection);
+    return count;
+}
 
 // Spans of sound at a tenth of the recording's peak, bridging zero crossings.
 std::vector<Span> Audible(const Recording& r)
@@ -98,9 +115,9 @@ std::string Describe(const Recording& r, const std::vector<Span>& spans)
 }
 
 // 800 ms at 440 Hz, then a final 200 ms at 1320 Hz: the part QSoundEffect loses.
-TEST_F(PulsePlayback, WholeSoundIsHeardIncludingItsLastMoments)
+TEST_F(PulsePlaybackTest, wholeSoundIsHeardIncludingItsLastMoments)
 {
-    WriteSound("tone.wav", ToneWav({{440, 0.8}, {1320, 0.2}}, kRate));
+    ASSERT_TRUE(WriteToneWav(PathOf("tone.wav"), {{440, 0.8}, {1320, 0.2}}, kRate));
     platform::WavSoundPlayer player({dir_.path()});
     ASSERT_TRUE(player.HasAudioOutput());
 
@@ -125,17 +142,17 @@ TEST_F(PulsePlayback, WholeSoundIsHeardIncludingItsLastMoments)
     // Seconds after the end, the player has closed its stream and let go of
     // everything it used for playing (no timers left behind).
     EXPECT_EQ(server->PlaybackStreams(), 0);
-    EXPECT_TRUE(QCoreApplication::instance()->findChildren<platform::SoundPlayback*>().isEmpty());
+    EXPECT_EQ(Playbacks(), 0);
     std::printf("heard %.1f ms in all: %.1f ms at 440 Hz, then %.1f ms at 1320 Hz\n", r.Ms(TotalLength(spans)),
                 r.Ms(high - begin), r.Ms(end - high));
 }
 
 // A long tone replaced after a second by a short one: the long one must stop
 // at once and the short one play whole.
-TEST_F(PulsePlayback, NewSoundSilencesTheOldOne)
+TEST_F(PulsePlaybackTest, newSoundSilencesTheOldOne)
 {
-    WriteSound("long.wav", ToneWav({{440, 4.0}}, kRate));
-    WriteSound("short.wav", ToneWav({{880, 0.5}}, kRate));
+    ASSERT_TRUE(WriteToneWav(PathOf("long.wav"), {{440, 4.0}}, kRate));
+    ASSERT_TRUE(WriteToneWav(PathOf("short.wav"), {{880, 0.5}}, kRate));
     platform::WavSoundPlayer player({dir_.path()});
 
     const Recording r = Record(
@@ -171,14 +188,13 @@ TEST_F(PulsePlayback, NewSoundSilencesTheOldOne)
 }
 
 // The player destroyed while its sound plays, or just after the sound has
-// ended and before the event loop has run again (the finished playback is
-// then waiting to be deleted, and a sink's destructor runs the event loop).
-// Either way the sound stops, its stream closes and the playback is deleted
-// once, with the next pass of the event loop.
-TEST_F(PulsePlayback, PlayerCanGoAtAnyMomentOfItsSound)
+// ended (the finished playback's deletion still pending on the audio
+// thread). Either way the sound stops, its stream closes and the playback is
+// deleted once.
+TEST_F(PulsePlaybackTest, playerCanGoAtAnyMomentOfItsSound)
 {
-    WriteSound("blip.wav", ToneWav({{1000, 0.1}}, kRate));
-    WriteSound("long.wav", ToneWav({{440, 4.0}}, kRate));
+    ASSERT_TRUE(WriteToneWav(PathOf("blip.wav"), {{1000, 0.1}}, kRate));
+    ASSERT_TRUE(WriteToneWav(PathOf("long.wav"), {{440, 4.0}}, kRate));
     struct Moment {
         const char* what;
         const char* sound;
@@ -187,60 +203,54 @@ TEST_F(PulsePlayback, PlayerCanGoAtAnyMomentOfItsSound)
     for (const Moment& m : {Moment{"while the sound plays", "long.wav", false},
                             Moment{"right after the sound has ended", "blip.wav", true}}) {
         SCOPED_TRACE(m.what);
+        ASSERT_EQ(Playbacks(), 0);
         auto player = std::make_unique<platform::WavSoundPlayer>(QStringList{dir_.path()});
         player->PlayAsync(QString::fromLatin1(m.sound));
-        // The newest of the application's playbacks; an earlier test's may
-        // still wait for its deletion.
-        const QList<platform::SoundPlayback*> playbacks =
-            QCoreApplication::instance()->findChildren<platform::SoundPlayback*>(Qt::FindDirectChildrenOnly);
-        ASSERT_FALSE(playbacks.isEmpty());
-        const QPointer<platform::SoundPlayback> playback = playbacks.constLast();
-        bool finished = false;
-        QObject::connect(playback, &platform::SoundPlayback::Finished, [&] { finished = true; });
-        // One pass of the event loop at a time, ending with the one that
-        // finishes the sound (so its deletion is still pending).
+        // Told on the audio thread the moment the sound has ended.
+        std::atomic<bool> finished = false;
+        const QDeadlineTimer started(5000);
+        int found = 0;
+        while (found == 0 && !started.hasExpired()) {
+            found = Playbacks([&](platform::SoundPlayback* playback) {
+                QObject::connect(playback, &platform::SoundPlayback::Finished, playback, [&] { finished = true; });
+            });
+        }
+        ASSERT_EQ(found, 1) << "the sound did not start";
         const QDeadlineTimer deadline(m.waitForEnd ? 20000 : 300);
         while (!(m.waitForEnd && finished) && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            std::this_thread::yield();
         ASSERT_EQ(finished, m.waitForEnd);
-        ASSERT_FALSE(playback.isNull()) << "the playback was deleted before the player";
 
         player.reset();
         QTest::qWait(500);
-        EXPECT_TRUE(playback.isNull());
+        EXPECT_EQ(Playbacks(), 0);
         EXPECT_EQ(server->PlaybackStreams(), 0);
     }
 }
 
-// Files of every supported layout, one after another: each one heard whole.
-TEST_F(PulsePlayback, EveryKindOfFileIsHeardWhole)
+// Files of the kinds a player may put there, one after another: each one
+// heard whole.
+TEST_F(PulsePlaybackTest, everyKindOfFileIsHeardWhole)
 {
     struct Kind {
         const char* name;
-        FmtLayout layout;
+        int format;
+        int channels;
+        int rate;
     };
-    auto layout = [](std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits,
-                     std::uint16_t subFormat = 1, std::uint16_t validBits = 0) {
-        FmtLayout f;
-        f.tag = tag;
-        f.channels = channels;
-        f.rate = rate;
-        f.bits = bits;
-        f.subFormat = subFormat;
-        f.validBits = validBits;
-        return f;
-    };
-    const std::vector<Kind> kinds = {
-        {"pcm8.wav", layout(1, 1, 11025, 8)},
-        {"pcm16.wav", layout(1, 2, 48000, 16)},
-        {"pcm24.wav", layout(1, 2, 96000, 24)},
-        {"pcm32.wav", layout(1, 1, 22050, 32)},
-        {"float.wav", layout(3, 1, 44100, 32)},
-        {"ext24in32six.wav", layout(0xFFFE, 6, 48000, 32, 1, 24)},
-        {"extfloat.wav", layout(0xFFFE, 2, 32000, 32, 3)},
+    const Kind kinds[] = {
+        {"pcm8.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, 11025},
+        {"pcm16.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 48000},
+        {"pcm24.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, 96000},
+        {"pcm32.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_32, 1, 22050},
+        {"float.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, 44100},
+        {"ext24six.wav", SF_FORMAT_WAVEX | SF_FORMAT_PCM_24, 6, 48000},
+        {"extfloat.wav", SF_FORMAT_WAVEX | SF_FORMAT_FLOAT, 2, 32000},
+        {"adpcm.wav", SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM, 1, 22050},
     };
     for (const Kind& k : kinds)
-        WriteSound(k.name, ToneWavAs(k.layout, 0.3, 700));
+        ASSERT_TRUE(WriteSound(PathOf(k.name), k.format, k.rate, k.channels, Tone({{700, 0.3}}, k.rate, k.channels)))
+            << k.name;
     platform::WavSoundPlayer player({dir_.path()});
 
     const Recording r = Record(
@@ -252,8 +262,8 @@ TEST_F(PulsePlayback, EveryKindOfFileIsHeardWhole)
         },
         2000);
     const std::vector<Span> spans = Audible(r);
-    ASSERT_EQ(spans.size(), kinds.size()) << "audible:" << Describe(r, spans);
-    for (std::size_t i = 0; i < kinds.size(); ++i) {
+    ASSERT_EQ(spans.size(), std::size(kinds)) << "audible:" << Describe(r, spans);
+    for (std::size_t i = 0; i < std::size(kinds); ++i) {
         EXPECT_NEAR(r.Ms(spans[i].Length()), 300, kToleranceMs) << kinds[i].name;
         EXPECT_GT(ToneAmplitude(r, spans[i].begin, spans[i].Length(), 700), 0.8 * Peak(r)) << kinds[i].name;
     }
@@ -262,9 +272,9 @@ TEST_F(PulsePlayback, EveryKindOfFileIsHeardWhole)
 // Not a pass/fail check: prints how long a sound takes from PlayAsync to the
 // sink, seen through an in-process capture of the monitor (which adds its
 // own few milliseconds).
-TEST_F(PulsePlayback, ReportsLatencyFromPlayToSound)
+TEST_F(PulsePlaybackTest, reportsLatencyFromPlayToSound)
 {
-    WriteSound("blip.wav", ToneWav({{1000, 0.15}}, kRate));
+    ASSERT_TRUE(WriteToneWav(PathOf("blip.wav"), {{1000, 0.15}}, kRate));
     platform::WavSoundPlayer player({dir_.path()});
 
     QAudioDevice monitor;

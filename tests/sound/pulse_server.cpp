@@ -52,7 +52,22 @@ PulseServer::PulseServer() = default;
 
 PulseServer::~PulseServer()
 {
+    Resume();
     EndProcess(server_);
+}
+
+bool PulseServer::Pause()
+{
+    if (server_.state() != QProcess::Running || ::kill(pid_t(server_.processId()), SIGSTOP) != 0) return false;
+    paused_ = true;
+    return true;
+}
+
+bool PulseServer::Resume()
+{
+    if (!paused_ || server_.state() != QProcess::Running) return false;
+    paused_ = false;
+    return ::kill(pid_t(server_.processId()), SIGCONT) == 0;
 }
 
 QString PulseServer::Address() const

@@ -29,6 +29,10 @@ public:
     QString LogPath() const;
     // How many playback streams are connected now; -1 if pactl fails.
     int PlaybackStreams() const;
+    // Stops the server with SIGSTOP: it still accepts connections and never
+    // answers, as a hung server does. Resume lets it go on.
+    bool Pause();
+    bool Resume();
 
 private:
     bool Answers();
@@ -36,6 +40,7 @@ private:
     QTemporaryDir dir_;
     QProcess server_;
     QString problem_;
+    bool paused_ = false;
 };
 
 // parecord capturing the null sink's monitor into a WAV file.

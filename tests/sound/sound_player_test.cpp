@@ -1,6 +1,6 @@
+#include "platform/sound/sound_file.h"
 #include "platform/sound/sound_player.h"
-#include "platform/sound/wav_file.h"
-#include "tests/sound/wav_builder.h"
+#include "tests/sound/sound_files.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -32,25 +32,27 @@ public:
     std::vector<Started> started;
 
 protected:
-    void StartPlayback(const QString& source, const platform::WavSound& sound) override
+    void StartPlayback(const QString& source, const platform::DecodedSound& sound) override
     {
         log.push_back("start");
-        started.push_back({source, sound.format.sampleRate, sound.format.channels, sound.Frames()});
+        started.push_back({source, sound.sampleRate, sound.channels, sound.Frames()});
     }
     void StopPlayback() override { log.push_back("stop"); }
 };
 
-void WriteFile(const QString& path, const Bytes& bytes)
+void WriteBytes(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    file.write(bytes);
 }
 
 // A tiny valid sound whose length tells the copies apart.
-Bytes SoundOfFrames(int frames)
+void WriteFile(const QString& path, int frames)
 {
-    return Wav(FmtLayout{}, Int16Samples(std::vector<int>(std::size_t(frames), 1000)));
+    ASSERT_TRUE(
+        WriteSound(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, std::vector<float>(std::size_t(frames), 0.1f)))
+        << path.toStdString();
 }
 
 class SoundPlayerTest : public testing::Test {
@@ -70,11 +72,11 @@ protected:
     QString secondDir_;
 };
 
-TEST_F(SoundPlayerTest, EarlierDirectoryWins)
+TEST_F(SoundPlayerTest, earlierDirectoryWins)
 {
-    WriteFile(Path(firstDir_, "win1.wav"), SoundOfFrames(10));
-    WriteFile(Path(secondDir_, "win1.wav"), SoundOfFrames(20));
-    WriteFile(Path(secondDir_, "win2.wav"), SoundOfFrames(30));
+    WriteFile(Path(firstDir_, "win1.wav"), 10);
+    WriteFile(Path(secondDir_, "win1.wav"), 20);
+    WriteFile(Path(secondDir_, "win2.wav"), 30);
     LoggingPlayer player({firstDir_, secondDir_});
 
     player.PlayAsync(QStringLiteral("win1.wav"));
@@ -90,7 +92,7 @@ TEST_F(SoundPlayerTest, EarlierDirectoryWins)
 // The game's own player: the current directory, then the executable's (the
 // build tree), then the folder where the sounds are installed, named by its
 // path from the executable's.
-TEST_F(SoundPlayerTest, CurrentDirectoryThenExecutableDirectoryThenSoundFolder)
+TEST_F(SoundPlayerTest, currentDirectoryThenExecutableDirectoryThenSoundFolder)
 {
     const QString name = QStringLiteral("lookup-%1.wav").arg(QCoreApplication::applicationPid());
     const QDir program(QCoreApplication::applicationDirPath());
@@ -115,11 +117,11 @@ TEST_F(SoundPlayerTest, CurrentDirectoryThenExecutableDirectoryThenSoundFolder)
     ASSERT_TRUE(QDir::setCurrent(firstDir_));
     LoggingPlayer player;
 
-    WriteFile(inSoundFolder, SoundOfFrames(30));
+    WriteFile(inSoundFolder, 30);
     player.PlayAsync(name);
-    WriteFile(besideExe, SoundOfFrames(40));
+    WriteFile(besideExe, 40);
     player.PlayAsync(name);
-    WriteFile(inCurrent, SoundOfFrames(50));
+    WriteFile(inCurrent, 50);
     player.PlayAsync(name);
 
     const struct {
@@ -134,12 +136,12 @@ TEST_F(SoundPlayerTest, CurrentDirectoryThenExecutableDirectoryThenSoundFolder)
     }
 }
 
-TEST_F(SoundPlayerTest, NamesWithDirectoriesAreMissing)
+TEST_F(SoundPlayerTest, namesWithDirectoriesAreMissing)
 {
     // Files exist at every place the names could reach.
     ASSERT_TRUE(QDir(firstDir_).mkdir(QStringLiteral("sub")));
-    WriteFile(Path(firstDir_, "sub/x.wav"), SoundOfFrames(10));
-    WriteFile(Path(firstDir_, "x.wav"), SoundOfFrames(10));
+    WriteFile(Path(firstDir_, "sub/x.wav"), 10);
+    WriteFile(Path(firstDir_, "x.wav"), 10);
     const QString sub = QDir(firstDir_).filePath(QStringLiteral("sub"));
     LoggingPlayer player({sub});
     ASSERT_FALSE(player.FindFile(QStringLiteral("x.wav")).isEmpty());
@@ -153,27 +155,21 @@ TEST_F(SoundPlayerTest, NamesWithDirectoriesAreMissing)
     }
 }
 
-TEST_F(SoundPlayerTest, UnplayableFilesPlayTheBuiltInSound)
+TEST_F(SoundPlayerTest, unplayableFilesPlayTheBuiltInSound)
 {
-    const Bytes good = SoundOfFrames(100);
-    FmtLayout adpcm;
-    adpcm.tag = 2;
-    adpcm.bits = 4;
-    FmtLayout slow; // over five minutes in a small file
-    slow.rate = 1000;
-    slow.bits = 8;
-    const std::vector<std::pair<const char*, Bytes>> broken = {
-        {"empty.wav", {}},
-        {"text.wav", {'h', 'e', 'l', 'l', 'o'}},
-        {"truncated.wav", Bytes(good.begin(), good.begin() + 60)},
-        {"adpcm.wav", Wav(adpcm, {1, 2, 3, 4})},
-        {"endless.wav", Wav(slow, Bytes(301000, 0x80))},
-    };
-    for (const auto& [name, bytes] : broken)
-        WriteFile(Path(firstDir_, name), bytes);
+    WriteFile(Path(firstDir_, "good.wav"), 100);
+    WriteFile(Path(firstDir_, "silent.wav"), 0);
+    QFile good(Path(firstDir_, "good.wav"));
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    WriteBytes(Path(firstDir_, "empty.wav"), {});
+    WriteBytes(Path(firstDir_, "text.wav"), "hello, this is no sound at all\n");
+    WriteBytes(Path(firstDir_, "header.wav"), good.read(30));
+    // Over five minutes in a small file.
+    ASSERT_TRUE(WriteSound(Path(firstDir_, "endless.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1000, 1,
+                           std::vector<float>(301000, 0.1f)));
     LoggingPlayer player({firstDir_});
 
-    for (const char* name : {"missing.wav", "empty.wav", "text.wav", "truncated.wav", "adpcm.wav", "endless.wav"}) {
+    for (const char* name : {"missing.wav", "empty.wav", "text.wav", "header.wav", "silent.wav", "endless.wav"}) {
         player.PlayAsync(QString::fromLatin1(name));
         ASSERT_FALSE(player.started.empty());
         const LoggingPlayer::Started& s = player.started.back();
@@ -185,9 +181,9 @@ TEST_F(SoundPlayerTest, UnplayableFilesPlayTheBuiltInSound)
     }
 }
 
-TEST_F(SoundPlayerTest, EachSoundStopsTheOneBefore)
+TEST_F(SoundPlayerTest, eachSoundStopsTheOneBefore)
 {
-    WriteFile(Path(firstDir_, "a.wav"), SoundOfFrames(10));
+    WriteFile(Path(firstDir_, "a.wav"), 10);
     LoggingPlayer player({firstDir_});
 
     player.PlayAsync(QStringLiteral("a.wav"));

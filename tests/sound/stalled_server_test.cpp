@@ -1,0 +1,242 @@
+// A sound server that accepts connections and never answers (a private
+// PulseAudio server stopped with SIGSTOP, as a hung one behaves): the game's
+// thread goes on, "&Sounds On" comes out unchecked and greyed as without a
+// device, and once the server answers again sounds play. libpulse gives up
+// on such a server only after 30 s, so every bound below is far from that.
+//
+// Each suite runs in a process of its own (see CMakeLists.txt): Qt's audio
+// engine connects once, at the first question, and stays.
+#include "game/main_form.h"
+#include "game/program.h"
+#include "platform/sound/sound.h"
+#include "platform/sound/sound_file.h"
+#include "platform/sound/sound_player.h"
+#include "tests/sound/pulse_server.h"
+#include "tests/sound/signal_analysis.h"
+#include "tests/sound/sound_files.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+using namespace soundtest;
+
+namespace {
+
+PulseServer* server = nullptr;
+QString serverProblem;
+
+// Far below the 30 s a stalled server holds a caller, far above what a
+// loaded machine adds to the 400 ms the player waits.
+constexpr qint64 kResponsiveMs = 3000;
+
+// A timer on the game's thread and the longest the thread went without
+// getting back to it: the longest the game was frozen.
+class Heartbeat {
+public:
+    Heartbeat()
+    {
+        QObject::connect(&timer_, &QTimer::timeout, &timer_,
+                         [this] { longest_ = std::max(longest_, since_.restart()); });
+        timer_.start(10);
+        since_.start();
+    }
+    qint64 LongestGapMs()
+    {
+        QCoreApplication::processEvents();
+        return longest_;
+    }
+
+private:
+    QTimer timer_;
+    QElapsedTimer since_;
+    qint64 longest_ = 0;
+};
+
+// Runs `action` and returns how long it held the calling thread.
+template <typename Action> qint64 MsTaken(Action action)
+{
+    QElapsedTimer timer;
+    timer.start();
+    action();
+    return timer.elapsed();
+}
+
+void OpenGameMenu()
+{
+    FormMain->Game1->popup(FormMain->mapToGlobal(QPoint(0, 0)));
+    FormMain->Game1->hide();
+}
+
+class StalledServerTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!server) GTEST_SKIP() << "no PulseAudio server for the test: " << serverProblem.toStdString();
+        ASSERT_TRUE(dir_.isValid());
+    }
+    QString PathOf(const char* name) const { return QDir(dir_.path()).filePath(QString::fromLatin1(name)); }
+
+    QTemporaryDir dir_;
+};
+
+// The server hangs before the game first asks for the outputs.
+class StalledFromTheStartTest : public StalledServerTest {};
+
+TEST_F(StalledFromTheStartTest, openingTheGameMenuGreysSoundsOnAndTheGameGoesOn)
+{
+    ASSERT_TRUE(server->Pause());
+    CreateForms(PathOf("r.db"));
+    FormMain->show();
+    QTest::qWait(100);
+    Heartbeat heartbeat;
+
+    const qint64 menuMs = MsTaken(OpenGameMenu);
+    QTest::qWait(200);
+    FormMain->Deal->click();
+    QTest::qWait(500);
+
+    std::printf("the Game menu opened in %lld ms; longest freeze %lld ms\n", menuMs, heartbeat.LongestGapMs());
+    EXPECT_LT(menuMs, kResponsiveMs);
+    EXPECT_LT(heartbeat.LongestGapMs(), kResponsiveMs);
+    EXPECT_FALSE(FormMain->mnuSounds->isChecked());
+    EXPECT_FALSE(FormMain->mnuSounds->isEnabled());
+    DestroyForms();
+}
+
+// A screen reader that starts listening can read "&Sounds On" at once, so
+// the outputs are asked for then, before the table is first shown.
+TEST_F(StalledFromTheStartTest, withAScreenReaderTheTableStillAppears)
+{
+    ASSERT_TRUE(server->Pause());
+    CreateForms(PathOf("r.db"));
+    const qint64 activateMs = MsTaken([] { QAccessible::setActive(true); });
+    FormMain->show();
+    QTest::qWait(100);
+    QAccessible::setActive(false);
+
+    std::printf("the screen reader's start held the table %lld ms\n", activateMs);
+    EXPECT_LT(activateMs, kResponsiveMs);
+    EXPECT_TRUE(FormMain->isVisible());
+    EXPECT_FALSE(FormMain->mnuSounds->isChecked());
+    EXPECT_FALSE(FormMain->mnuSounds->isEnabled());
+    DestroyForms();
+}
+
+// "&Sounds On" stays greyed for the run that found no answer, as for a
+// device plugged in later; the sound module itself gets the server back, so
+// the next table (the next run) has its sounds.
+TEST_F(StalledFromTheStartTest, aServerThatAnswersAgainIsFoundByTheNextTable)
+{
+    ASSERT_TRUE(server->Pause());
+    EXPECT_FALSE(platform::Sound().HasAudioOutput());
+    ASSERT_TRUE(server->Resume());
+    const QDeadlineTimer deadline(20000);
+    while (!platform::Sound().HasAudioOutput() && !deadline.hasExpired())
+        QTest::qWait(50);
+    ASSERT_TRUE(platform::Sound().HasAudioOutput()) << "the server answers again, and the module never heard it";
+
+    CreateForms(PathOf("r.db"));
+    FormMain->show();
+    OpenGameMenu();
+    EXPECT_TRUE(FormMain->mnuSounds->isChecked());
+    EXPECT_TRUE(FormMain->mnuSounds->isEnabled());
+    DestroyForms();
+}
+
+// The server hangs in the middle of a run whose sounds were on.
+class StalledMidRunTest : public StalledServerTest {};
+
+TEST_F(StalledMidRunTest, playingReturnsAtOnceAndOnlyNewSoundsPlayOnceTheServerAnswers)
+{
+    ASSERT_TRUE(WriteToneWav(PathOf("stale.wav"), {{440, 0.5}}));
+    ASSERT_TRUE(WriteToneWav(PathOf("fresh.wav"), {{880, 0.5}}));
+    platform::WavSoundPlayer player({dir_.path()});
+    ASSERT_TRUE(player.HasAudioOutput());
+    player.PlayAsync(QStringLiteral("stale.wav"));
+    QTest::qWait(1500);
+
+    ASSERT_TRUE(server->Pause());
+    Heartbeat heartbeat;
+    qint64 longestPlayMs = 0;
+    for (int i = 0; i < 3; ++i) {
+        longestPlayMs = std::max(longestPlayMs, MsTaken([&] { player.PlayAsync(QStringLiteral("stale.wav")); }));
+        QTest::qWait(300);
+    }
+    bool hasOutput = true;
+    const qint64 probeMs = MsTaken([&] { hasOutput = player.HasAudioOutput(); });
+    QTest::qWait(300);
+    std::printf("PlayAsync took at most %lld ms, HasAudioOutput %lld ms; longest freeze %lld ms\n", longestPlayMs,
+                probeMs, heartbeat.LongestGapMs());
+    EXPECT_LT(longestPlayMs, kResponsiveMs);
+    EXPECT_LT(probeMs, kResponsiveMs);
+    EXPECT_FALSE(hasOutput) << "a server that does not answer counts as no output";
+    EXPECT_LT(heartbeat.LongestGapMs(), kResponsiveMs);
+
+    // Back again: what was asked for during the stall is not played late.
+    ASSERT_TRUE(server->Resume());
+    const QDeadlineTimer deadline(20000);
+    while (!player.HasAudioOutput() && !deadline.hasExpired())
+        QTest::qWait(50);
+    ASSERT_TRUE(player.HasAudioOutput());
+    QTest::qWait(1500);
+    const QString path = PathOf("recording.wav");
+    MonitorRecorder recorder(*server, path);
+    ASSERT_TRUE(recorder.Start());
+    QTest::qWait(2500);
+    player.PlayAsync(QStringLiteral("fresh.wav"));
+    QTest::qWait(2500);
+    ASSERT_TRUE(recorder.Stop());
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    platform::SoundDecodeResult decoded = platform::DecodeSound(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())), 600);
+    ASSERT_TRUE(decoded.Ok()) << decoded.error;
+    const Recording r{std::move(decoded.sound.samples), decoded.sound.sampleRate};
+    ASSERT_GT(Peak(r), 0.1f) << "nothing was heard";
+    const std::vector<Span> spans = AudibleSpans(r, Peak(r) / 10, std::size_t(r.rate / 500));
+    ASSERT_EQ(spans.size(), 1u);
+    EXPECT_NEAR(r.Ms(spans[0].Length()), 500, 6);
+    EXPECT_GT(ToneAmplitude(r, spans[0].begin, spans[0].Length(), 880), 0.8 * Peak(r));
+    EXPECT_LT(ToneAmplitude(r, spans[0].begin, spans[0].Length(), 440), 0.05 * Peak(r));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    // Qt's audio connects to the server named here when first used.
+    PulseServer pulse;
+    if (pulse.Start()) {
+        server = &pulse;
+        qputenv("PULSE_SERVER", pulse.Address().toLocal8Bit());
+        qputenv("PULSE_COOKIE", QDir(pulse.Dir()).filePath(QStringLiteral(".config/pulse/cookie")).toLocal8Bit());
+    } else {
+        serverProblem = pulse.Problem();
+    }
+    int result = 0;
+    {
+        QApplication app(argc, argv);
+        result = RUN_ALL_TESTS();
+    }
+    server = nullptr;
+    return result;
+}
