@@ -191,4 +191,16 @@ bool MonitorRecorder::Stop()
     return true;
 }
 
+void StartForQtAudio(PulseServer& pulse, PulseServer*& server, QString& problem)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!pulse.Start()) {
+        problem = pulse.Problem();
+        return;
+    }
+    server = &pulse;
+    qputenv("PULSE_SERVER", pulse.Address().toLocal8Bit());
+    qputenv("PULSE_COOKIE", QDir(pulse.Dir()).filePath(QStringLiteral(".config/pulse/cookie")).toLocal8Bit());
+}
+
 } // namespace soundtest

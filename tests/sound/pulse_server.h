@@ -4,6 +4,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
 namespace soundtest {
@@ -57,5 +59,27 @@ private:
     QString path_;
     QProcess process_;
 };
+
+// Starts `pulse` and names it to Qt's audio, which connects to the server in
+// the environment when first used and only once in a process; the platform
+// is offscreen unless QT_QPA_PLATFORM names one. `server` is then the running
+// server, or null with `problem` saying why there is none.
+void StartForQtAudio(PulseServer& pulse, PulseServer*& server, QString& problem);
+
+// A sound test program's main(): every test runs inside an application of
+// type App, on a private server started before it.
+template <typename App> int RunAllTestsOnPrivateServer(int argc, char** argv, PulseServer*& server, QString& problem)
+{
+    testing::InitGoogleTest(&argc, argv);
+    PulseServer pulse;
+    StartForQtAudio(pulse, server, problem);
+    int result = 0;
+    {
+        App app(argc, argv);
+        result = RUN_ALL_TESTS();
+    }
+    server = nullptr;
+    return result;
+}
 
 } // namespace soundtest

@@ -220,23 +220,5 @@ TEST_F(StalledMidRunTest, playingReturnsAtOnceAndOnlyNewSoundsPlayOnceTheServerA
 
 int main(int argc, char** argv)
 {
-    testing::InitGoogleTest(&argc, argv);
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    // Qt's audio connects to the server named here when first used.
-    PulseServer pulse;
-    if (pulse.Start()) {
-        server = &pulse;
-        qputenv("PULSE_SERVER", pulse.Address().toLocal8Bit());
-        qputenv("PULSE_COOKIE", QDir(pulse.Dir()).filePath(QStringLiteral(".config/pulse/cookie")).toLocal8Bit());
-    } else {
-        serverProblem = pulse.Problem();
-    }
-    int result = 0;
-    {
-        QApplication app(argc, argv);
-        result = RUN_ALL_TESTS();
-    }
-    server = nullptr;
-    return result;
+    return soundtest::RunAllTestsOnPrivateServer<QApplication>(argc, argv, server, serverProblem);
 }
