@@ -1,0 +1,30 @@
+// The two commands of pelloway-registry, apart from its command line.
+#pragma once
+
+#include <QString>
+
+namespace regfile {
+
+constexpr int kExitFailure = 1;
+
+struct Options {
+    QString command;
+    QString file;
+    QString database;
+    bool unicode = false;
+    bool force = false;
+    bool help = false;
+};
+
+// One line on standard error, named by the tool.
+void PrintError(const QString& message);
+// The game's key under HKEY_USERS, as the registry editor names it.
+QString ApplicationKeyPath();
+
+// Writes the game's key to the file (standard output when empty or "-");
+// the exit status.
+int Export(const Options& options);
+// Reads the file into the game's key, all of it or nothing; the exit status.
+int Import(const Options& options);
+
+} // namespace regfile

@@ -1,0 +1,93 @@
+// pelloway-registry export: the game's key as registry editor text.
+#include "tools/registry/commands.h"
+#include "tools/registry/file_output.h"
+#include "tools/registry/reg_format.h"
+
+#include "store/registry.h"
+#include "store/score_store.h"
+#include "store/store_folder.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace regfile {
+namespace {
+
+// Whether the export's output (the file, or standard output when `file` is
+// empty or "-") is the store itself: the same file by device and inode, by
+// whatever name or link it is reached. Writing it there would replace the
+// store with its own text.
+bool OutputIsTheStore(const QString& file, const QString& database)
+{
+    struct stat storeFile {};
+    if (::stat(QFile::encodeName(database).constData(), &storeFile) != 0) return false;
+    struct stat output {};
+    const bool toStandardOutput = file.isEmpty() || file == QLatin1String("-");
+    const int found =
+        toStandardOutput ? ::fstat(STDOUT_FILENO, &output) : ::stat(QFile::encodeName(file).constData(), &output);
+    return found == 0 && output.st_dev == storeFile.st_dev && output.st_ino == storeFile.st_ino;
+}
+
+} // namespace
+
+int Export(const Options& options)
+{
+    // Exporting must not make a store that is not there.
+    if (!store::AnythingAt(options.database)) {
+        PrintError(QStringLiteral("there is no store at %1 (the game has saved nothing yet)").arg(options.database));
+        return kExitFailure;
+    }
+    if (OutputIsTheStore(options.file, options.database)) {
+        PrintError(QStringLiteral("%1 is the store itself; the export would replace the stored values with their "
+                                  "text, so nothing was written")
+                       .arg(options.file.isEmpty() || options.file == QLatin1String("-")
+                                ? QStringLiteral("the standard output")
+                                : options.file));
+        return kExitFailure;
+    }
+    store::TRegistry registry(options.database);
+    registry.SetReadOnly();
+    registry.SetRootKey(store::HKEY_USERS);
+    if (!registry.OpenKey(store::ScoreStore::kApplicationKey, false)) {
+        const QString problem = registry.StoreProblem();
+        PrintError(problem.isEmpty()
+                       ? QStringLiteral("the store %1 has no key %2").arg(options.database, ApplicationKeyPath())
+                       : problem);
+        return kExitFailure;
+    }
+    QList<regfile::Value> values;
+    try {
+        for (const store::TRegistry::Value& value : registry.Values())
+            values.append({value.name, value.type, value.data});
+    } catch (const store::ERegistryException& error) {
+        PrintError(error.OneLine());
+        return kExitFailure;
+    }
+    const auto written = regfile::Write(options.unicode ? regfile::Format::Version5 : regfile::Format::Regedit4,
+                                        ApplicationKeyPath(), values);
+    if (!written.error.isEmpty()) {
+        PrintError(written.error);
+        return kExitFailure;
+    }
+
+    if (options.file.isEmpty() || options.file == QLatin1String("-")) {
+        const auto size = std::size_t(written.bytes.size());
+        if (std::fwrite(written.bytes.constData(), 1, size, stdout) != size || std::fflush(stdout) != 0) {
+            PrintError(QStringLiteral("cannot write to standard output"));
+            return kExitFailure;
+        }
+        return 0;
+    }
+    // The old file stays whole until the new one is complete.
+    if (QString why; !regfile::ReplaceFile(options.file, written.bytes, why)) {
+        PrintError(QStringLiteral("cannot write %1: %2; it is left as it was").arg(options.file, why));
+        return kExitFailure;
+    }
+    return 0;
+}
+
+} // namespace regfile
