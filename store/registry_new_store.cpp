@@ -5,10 +5,10 @@
 // every later one. Made by a change (the first run's defaults), the tables
 // are part of that change, so that the new store costs one commit. A crash
 // at any point leaves no file, an empty one or one with a journal that the
-// next open rolls back to empty, and the next start makes the store again. Two copies starting at once open the same file, and the
-// second waits for the first's tables. Last, the entries of the folders made
-// are synced, so that the store does not vanish with them in a power loss
-// (SQLite syncs the store's own folder when it first makes the journal).
+// next open rolls back to empty, and the next start makes the store again. Two copies starting at once open the same
+// file, and the second waits for the first's tables. Last, the entries of the folders made are synced, so that the
+// store does not vanish with them in a power loss (SQLite syncs the store's own folder when it first makes the
+// journal).
 #include "store/registry_connection.h"
 
 #include "store/store_folder.h"
