@@ -216,7 +216,7 @@ bool TRegistry::OpenExistingKey(const QString& path)
         return false;
     if (!impl_->EnsureOpen()) {
         // No file yet, or no place for one: there is no key either.
-        if (file.isEmpty() || !AnythingAt(file)) return false;
+        if (file.isEmpty() || !AnythingAt(file) || impl_->connection.EmptyAndHeld()) return false;
         if (impl_->connection.HeldByAnother()) throw ERegistryInUse(impl_->connection.Problem());
         throw ERegistryException(impl_->connection.Problem());
     }
@@ -331,7 +331,8 @@ bool TRegistry::ValueExists(const QString& name)
 
 QString TRegistry::StoreProblem()
 {
-    impl_->EnsureOpen();
+    // A store that another copy is still making has no problem yet.
+    if (!impl_->EnsureOpen() && impl_->connection.EmptyAndHeld()) return {};
     return impl_->connection.Problem();
 }
 

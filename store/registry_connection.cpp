@@ -40,7 +40,7 @@ void Connection::SetBusyTimeout(int milliseconds)
     if (db_) sqlite3_busy_timeout(db_, milliseconds);
 }
 
-bool Connection::EnsureOpen()
+bool Connection::EnsureOpen(bool inChange)
 {
     switch (state_) {
     case State::Ready:
@@ -50,25 +50,35 @@ bool Connection::EnsureOpen()
     case State::Closed:
         break;
     }
+    emptyAndHeld_ = false;
     if (path_.isEmpty())
         return Fail(QStringLiteral("There is no home folder to keep the scores in (HOME and XDG_CONFIG_HOME name "
                                    "none); nothing will be saved."));
-    if (!AnythingAt(path_)) return readOnlyAsked_ ? OpenFile(false) : MakeStore();
+    if (!AnythingAt(path_)) return readOnlyAsked_ ? OpenFile(false) : MakeStore(inChange);
     // A link is followed as the file system follows it; one that leads
     // nowhere, or round in a loop, is a store that cannot be opened, and it
     // is left as it is.
     if (QString why; !OpenableFileAt(path_, why)) return CannotOpen(why);
-    return OpenFile(false);
+    return OpenFile(false, inChange);
+}
+
+void Connection::SchemaRolledBack()
+{
+    if (!schemaUncommitted_) return;
+    schemaUncommitted_ = false;
+    Close();
+    state_ = State::Closed;
 }
 
 void Connection::Close()
 {
+    schemaUncommitted_ = false;
     prepared_.clear();
     sqlite3_close_v2(db_);
     db_ = nullptr;
 }
 
-bool Connection::OpenFile(bool create)
+bool Connection::OpenFile(bool create, bool inChange)
 {
     // Never SQLITE_OPEN_CREATE on a file that is there: nothing may replace it.
     const int flags =
@@ -84,9 +94,10 @@ bool Connection::OpenFile(bool create)
     // Only now, with the file known to be ours or empty, may a setting write.
     if (ExecSql(db_, "PRAGMA synchronous=EXTRA") != SQLITE_OK || ExecSql(db_, "PRAGMA foreign_keys=ON") != SQLITE_OK ||
         (!readOnly && ExecSql(db_, "PRAGMA journal_mode=DELETE") != SQLITE_OK)) {
+        if (fresh && IsBusy(sqlite3_errcode(db_))) return HeldWhileEmpty();
         return BusyOrUnreadable(sqlite3_errcode(db_), ErrorText());
     }
-    if (fresh && !readOnly && !CreateSchema()) return false;
+    if (fresh && !readOnly && !CreateSchema(inChange)) return false;
 
     state_ = State::Ready;
     held_ = false;
@@ -161,10 +172,11 @@ bool Connection::CheckContent(bool& fresh)
     return true;
 }
 
-bool Connection::CreateSchema()
+bool Connection::CreateSchema(bool keepOpen)
 {
     int rc = ExecSql(db_, "BEGIN IMMEDIATE");
-    if (rc != SQLITE_OK) return BusyOrUnreadable(rc, ErrorText());
+    if (IsBusy(rc)) return HeldWhileEmpty();
+    if (rc != SQLITE_OK) return Unreadable(ErrorText());
     // Another process may have made the schema while this one waited.
     std::int64_t tables = 0;
     rc = QueryInt(db_, "SELECT count(*) FROM sqlite_schema", tables);
@@ -174,11 +186,16 @@ bool Connection::CreateSchema()
             if (rc != SQLITE_OK) break;
         }
     }
+    if (rc == SQLITE_OK && keepOpen) {
+        schemaUncommitted_ = true;
+        return true;
+    }
     if (rc == SQLITE_OK) rc = ExecSql(db_, "COMMIT");
     if (rc == SQLITE_OK) return true;
     const QString why = ErrorText();
     ExecSql(db_, "ROLLBACK");
-    return BusyOrUnreadable(rc, why);
+    if (IsBusy(rc)) return HeldWhileEmpty();
+    return Unreadable(why);
 }
 
 bool Connection::Fail(const QString& why)
@@ -208,6 +225,13 @@ bool Connection::Busy()
     held_ = true;
     problem_ = InUse();
     Close();
+    return false;
+}
+
+bool Connection::HeldWhileEmpty()
+{
+    Busy();
+    emptyAndHeld_ = true;
     return false;
 }
 

@@ -40,12 +40,26 @@ public:
     // Opens the store at the first operation that needs it, making it when
     // there is no file yet. True when it can be used; false when it cannot
     // (now, under another program's lock, or for the run).
-    bool EnsureOpen();
+    //
+    // With `inChange`, a new store's tables are written in a transaction
+    // that is left open for the change about to write, so that the tables
+    // and its writes are one commit (SchemaUncommitted() is then true).
+    bool EnsureOpen(bool inChange = false);
     void Close();
+    // The open transaction holds the new store's tables, not yet committed.
+    bool SchemaUncommitted() const { return schemaUncommitted_; }
+    // The change that held the tables committed.
+    void SchemaCommitted() { schemaUncommitted_ = false; }
+    // The change that held the tables was rolled back: the file is empty
+    // again, and the next operation opens it again and makes the tables.
+    void SchemaRolledBack();
 
     // The last open found the store held by another program, and it has
     // not been opened since.
     bool HeldByAnother() const { return state_ != State::Ready && held_; }
+    // The file was found empty while another connection held it to make
+    // its tables: a store not made yet, so there is no key in it either.
+    bool EmptyAndHeld() const { return state_ != State::Ready && emptyAndHeld_; }
     // Whether `rc` means that another connection holds a lock.
     static bool IsBusy(int rc);
 
@@ -68,6 +82,9 @@ private:
     bool Unreadable(const QString& reason);
     bool CannotOpen(const QString& reason);
     bool Busy();
+    // Busy on a file found empty: another connection is making its tables
+    // in a change of its own (EmptyAndHeld()).
+    bool HeldWhileEmpty();
     // A check or setting failed with `rc`: busy when another process holds
     // the lock, else unreadable for `why`.
     bool BusyOrUnreadable(int rc, const QString& why);
@@ -76,9 +93,9 @@ private:
     // it, and checks it before anything may write: a file that is not ours,
     // damaged or unreadable is left exactly as it is; an empty one gets the
     // registry's tables. Ready on success.
-    bool OpenFile(bool create);
+    bool OpenFile(bool create, bool inChange = false);
     // Makes a store where there is none (registry_new_store.cpp).
-    bool MakeStore();
+    bool MakeStore(bool inChange);
     // Opens the store file with `flags`, extended result codes and the busy
     // timeout; the SQLite result code.
     int Connect(int flags);
@@ -88,8 +105,9 @@ private:
     bool CheckContent(bool& fresh);
     // SQLite's message for the last failure.
     QString ErrorText() const;
-    // Gives an empty store the registry's tables, in one transaction.
-    bool CreateSchema();
+    // Gives an empty store the registry's tables, in one transaction; with
+    // `keepOpen` the transaction is left open for the change that follows.
+    bool CreateSchema(bool keepOpen);
 
     QString path_;
     sqlite3* db_ = nullptr;
@@ -98,6 +116,8 @@ private:
     int busyTimeoutMs_ = 0;
     bool readOnlyAsked_ = false;
     bool held_ = false;
+    bool schemaUncommitted_ = false;
+    bool emptyAndHeld_ = false;
     std::map<std::string_view, std::unique_ptr<Statement>> prepared_;
 };
 

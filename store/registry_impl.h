@@ -37,7 +37,15 @@ struct OpenChange {
 struct TRegistry::Impl {
     explicit Impl(const QString& path) : connection(path) { connection.SetBusyTimeout(kDefaultBusyTimeoutMs); }
 
-    bool EnsureOpen() { return connection.EnsureOpen(); }
+    // Inside a change that waits for its first write, a new store's tables
+    // become that change's first write, committed with the rest.
+    bool EnsureOpen()
+    {
+        const bool inChange = change.lock == OpenChange::Lock::Waiting;
+        if (!connection.EnsureOpen(inChange)) return false;
+        if (inChange && connection.SchemaUncommitted()) change.lock = OpenChange::Lock::Held;
+        return true;
+    }
     // Throws `failure` for an operation that failed with the SQLite result
     // `rc` (SQLITE_OK: before it could run): an ERegistryInUse with the
     // reason when another program holds the store, else an

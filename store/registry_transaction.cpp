@@ -65,6 +65,13 @@ TRegistry::Transaction::~Transaction()
     if (!locked || !db) return;
     // SQLite may have rolled back already after an I/O error; that is fine.
     if (sqlite3_get_autocommit(db) == 0) ExecSql(db, "ROLLBACK");
+    if (impl.connection.SchemaUncommitted()) {
+        // The new store's tables went with the change: the store is empty
+        // again, and no key of it is left.
+        impl.connection.SchemaRolledBack();
+        registry_.CloseKey();
+        return;
+    }
     // A key made inside the transaction is gone now. Only a lookup that
     // really finds no row says so: after a failed commit the query itself may
     // fail, and closing the key then would refuse every later save.
@@ -88,6 +95,7 @@ void TRegistry::Transaction::Commit()
         return;
     }
     if (const int rc = ExecSql(impl.connection.Db(), "COMMIT"); rc != SQLITE_OK) impl.Throw(commitFailed, rc);
+    impl.connection.SchemaCommitted();
     impl.EndChange();
     open_ = false;
 }

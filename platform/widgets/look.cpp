@@ -174,7 +174,8 @@ private:
 };
 
 // The classes for which a desktop theme may give a palette of its own, which
-// would win over the application's: each gets the classic palette too.
+// would win over the application's: each that has one gets the classic
+// palette too.
 constexpr const char* kThemedClasses[] = {
     "QToolButton",      "QAbstractButton", "QCheckBox", "QRadioButton", "QHeaderView", "QAbstractItemView",
     "QMessageBoxLabel", "QTabBar",         "QLabel",    "QGroupBox",    "QMenu",       "QMenuBar",
@@ -227,8 +228,11 @@ void ApplyClassicLook(QApplication& app)
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows"))) app.setStyle(new ClassicStyle(style));
     const QPalette palette = ClassicPalette();
     QApplication::setPalette(palette);
+    // Only the classes the theme gave a palette of their own: every widget
+    // of a class not named looks through all the named ones for a base
+    // class, so each needless entry costs every widget made.
     for (const char* className : kThemedClasses)
-        QApplication::setPalette(palette, className);
+        if (QApplication::palette(className) != palette) QApplication::setPalette(palette, className);
     // Also drops the fonts a theme gives some classes (menus, buttons).
     QApplication::setFont(PixelFont(kDefaultFontPixels));
 }
