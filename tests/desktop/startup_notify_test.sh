@@ -16,7 +16,7 @@ check=$3
 [[ -x $pelloway ]] || fail "the game is not built: $pelloway"
 
 command -v Xvfb >/dev/null || skip "Xvfb is not installed (Debian package xvfb)"
-/usr/bin/python3 -c "import Xlib.display" 2>/dev/null || skip "python3-xlib is not installed"
+need_xlib
 
 begin_session startup
 

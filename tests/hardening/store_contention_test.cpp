@@ -17,7 +17,6 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
 #include <QProcess>
 #include <QTest>
 
@@ -226,15 +225,7 @@ protected:
     {
         Cash = cash;
         {
-            testing_support::ModalAnswerer answerer([name](QWidget* modal, int) -> std::deque<Step> {
-                auto* edit = modal->findChild<QLineEdit*>(QStringLiteral("Edit"));
-                auto* ok = modal->findChild<QAbstractButton*>(QStringLiteral("OK"));
-                if (!edit || !ok) return {[modal] { modal->close(); }};
-                return {[edit, ok, name] {
-                    edit->setText(name);
-                    ok->click();
-                }};
-            });
+            testing_support::ModalAnswerer answerer(testing_support::EnterNameInPrompt(name));
             table->mnuCashOut->trigger();
             SettleEvents();
         }

@@ -18,7 +18,6 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -50,15 +49,7 @@ protected:
         Cash = cash;
         table->CashLabel->SetCaption(QString::number(cash));
         {
-            ModalAnswerer answerer([name](QWidget* modal, int) -> std::deque<ModalAnswerer::Step> {
-                auto* edit = modal->findChild<QLineEdit*>(QStringLiteral("Edit"));
-                auto* ok = modal->findChild<QAbstractButton*>(QStringLiteral("OK"));
-                if (!edit || !ok) return {[modal] { modal->close(); }};
-                return {[edit, ok, name] {
-                    edit->setText(name);
-                    ok->click();
-                }};
-            });
+            ModalAnswerer answerer(testing_support::EnterNameInPrompt(name));
             table->mnuCashOut->trigger();
             SettleEvents();
         }

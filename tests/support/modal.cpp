@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 
 #include <algorithm>
 #include <memory>
@@ -91,6 +92,19 @@ ErrorBoxRecorder::ErrorBoxRecorder()
 ErrorBoxRecorder::~ErrorBoxRecorder()
 {
     platform::SetErrorBoxHook(nullptr);
+}
+
+ModalAnswerer::Planner EnterNameInPrompt(QString name)
+{
+    return [name](QWidget* modal, int) -> std::deque<ModalAnswerer::Step> {
+        auto* edit = modal->findChild<QLineEdit*>(QStringLiteral("Edit"));
+        auto* ok = modal->findChild<QAbstractButton*>(QStringLiteral("OK"));
+        if (!edit || !ok) return {[modal] { modal->close(); }};
+        return {[edit, ok, name] {
+            edit->setText(name);
+            ok->click();
+        }};
+    };
 }
 
 } // namespace testing_support

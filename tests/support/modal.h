@@ -51,6 +51,10 @@ private:
     QStringList seen_;
 };
 
+// A plan that types `name` into the name prompt and presses its OK, and
+// closes any other modal window.
+ModalAnswerer::Planner EnterNameInPrompt(QString name);
+
 // Runs `answer` on the next modal window (dialog, message or input box) that
 // opens, from inside its nested loop; a ModalAnswerer with a plan of one
 // step that goes once it has answered. Gives up after `timeoutMs`.

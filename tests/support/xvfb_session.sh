@@ -14,6 +14,10 @@ fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
+# Skips the check without python3-xlib, through which the checks speak X.
+need_xlib() {
+    /usr/bin/python3 -c "import Xlib.display" 2>/dev/null || skip "python3-xlib is not installed"
+}
 
 # Ends a process and everything it started, children first, by their ids.
 kill_tree() {

@@ -106,7 +106,7 @@ fi
 [[ $wm == mutter || $wm == mutter-kde-session ]] || need Xvfb xvfb
 need xdotool xdotool
 need xprop x11-utils
-/usr/bin/python3 -c "import Xlib.display" 2>/dev/null || skip "python3-xlib is not installed"
+need_xlib
 if [[ -n $shots ]]; then
     need import imagemagick
 fi
