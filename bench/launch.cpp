@@ -191,7 +191,7 @@ double Number(const Reply& reply, const std::string& key)
 }
 
 struct StartupSamples {
-    std::vector<double> frameMs, paintMs, cpuMs, peakMiB, threads;
+    std::vector<double> frameMs, paintMs, cpuMs, readyMs, peakMiB, threads;
     std::map<std::string, std::vector<double>> stepsMs;
     void Add(const Reply& reply)
     {
@@ -201,6 +201,7 @@ struct StartupSamples {
         frameMs.push_back(Number(reply, "first_frame_ns") / 1e6);
         paintMs.push_back(Number(reply, "first_paint_event_ns") / 1e6);
         cpuMs.push_back(Number(reply, "cpu_ns") / 1e6);
+        readyMs.push_back(Number(reply, "ready_ns") / 1e6);
         peakMiB.push_back(Number(reply, "vmhwm_kib") / 1024);
         threads.push_back(Number(reply, "threads"));
     }
@@ -317,6 +318,15 @@ void StartupFigures(const Program& game, const Program& baseline, const fs::path
         const std::vector<double> ratios = RoundRatios(f.game->cpuMs, f.bare->cpuMs);
         bench::PrintRow(std::string("start-up, ") + f.which + ": CPU time to first frame" + of,
                         Format("%.1f ms", Median(f.game->cpuMs)), Format("%.1f ms", Median(f.bare->cpuMs)),
+                        PairedRatio(ratios), "—", bench::Met::NoGoal);
+    }
+    // The first activation reads the store (or makes it) once the first
+    // frame is on the screen; this is when the table is ready for play.
+    for (const Figure& f : starts) {
+        const std::vector<double> ratios = RoundRatios(f.game->readyMs, f.bare->readyMs);
+        bench::PrintRow(std::string("start-up, ") + f.which +
+                            ": exec to the stored values read, after the first frame" + of,
+                        Format("%.1f ms", Median(f.game->readyMs)), Format("%.1f ms", Median(f.bare->readyMs)),
                         PairedRatio(ratios), "—", bench::Met::NoGoal);
     }
     for (const Figure& f : starts) {

@@ -157,6 +157,16 @@ void StartupProbe::FirstFrameDone()
         for (const auto& [name, ns] : startupSteps)
             std::printf("step_%s_ns=%lld\n", name, static_cast<long long>(ns));
     }
+    // Queued after what the first paint queued, so it runs once that is done.
+    QMetaObject::invokeMethod(this, &StartupProbe::QueuedWithFirstFrameDone, Qt::QueuedConnection);
+}
+
+void StartupProbe::QueuedWithFirstFrameDone()
+{
+    if (launchNs_ > 0) {
+        Report("ready_ns", MonotonicNs() - launchNs_);
+        Report("ready_cpu_ns", ProcessCpuNs());
+    }
     if (idleSeconds_ <= 0) {
         std::fflush(stdout);
         QCoreApplication::exit(0);

@@ -25,8 +25,9 @@ std::int64_t ThreadCpuNs();
 // a literal); the probe reports the steps with its start-up figures.
 void MarkStartupStep(const char* name);
 
-// Watches a main window for its first painted frame, then either reports the
-// start-up figures and quits (kLaunchNsVariable) or sits idle for a while,
+// Watches a main window for its first painted frame, and for the work queued
+// with it (the game's first activation, which reads or makes the store),
+// then either reports the start-up figures and quits (kLaunchNsVariable) or sits idle for a while,
 // counts what happens and quits (kIdleSecondsVariable). Reports go to stdout
 // as "key=value" lines; the launcher reads them.
 class StartupProbe : public QObject {
@@ -45,6 +46,7 @@ protected:
 private:
     StartupProbe(QWidget* mainWindow, std::int64_t launchNs, int idleSeconds);
     void FirstFrameDone();
+    void QueuedWithFirstFrameDone();
     void StartIdle();
 
     QWidget* mainWindow_ = nullptr;

@@ -41,18 +41,34 @@ void ActivationTracker::FocusBack()
     Guarded([this] { onActivate_(); });
 }
 
+void ActivationTracker::FirstActivation()
+{
+    if (first_ != First::AwaitingFrame && first_ != First::FrameDrawn) return;
+    first_ = First::Done;
+    Guarded([this] { onActivate_(); });
+}
+
 bool ActivationTracker::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (type == QEvent::Show && watched == main_ && !firstShown_) {
-        firstShown_ = true;
-        // After the show has been handled, like the first activation of a
-        // window that the message loop shows.
-        QTimer::singleShot(0, this, [this] { Guarded([this] { onActivate_(); }); });
+    if (type == QEvent::Show && watched == main_ && first_ == First::NotShown) {
+        first_ = First::AwaitingFrame;
         return false;
     }
     if (!watched->isWidgetType()) return false;
     auto* widget = static_cast<QWidget*>(watched);
+    if ((first_ == First::AwaitingFrame || first_ == First::FrameDrawn) && widget->window() == main_) {
+        if (type == QEvent::Paint && first_ == First::AwaitingFrame) {
+            // The window and its children paint in one pass; a queued call
+            // runs once that pass and its flush to the screen are over.
+            first_ = First::FrameDrawn;
+            QMetaObject::invokeMethod(this, &ActivationTracker::FirstActivation, Qt::QueuedConnection);
+        } else if (type == QEvent::MouseButtonPress || type == QEvent::KeyPress) {
+            // Input before that (a window never exposed, or a click that
+            // came with the first frame): the activation runs first.
+            FirstActivation();
+        }
+    }
 
     if (type == QEvent::Hide && widget == away_ && widget->isWindow()) {
         // The non-modal window went away: the table takes the focus back,

@@ -21,6 +21,9 @@
 
 #include <sys/stat.h>
 
+#include <functional>
+#include <optional>
+
 namespace {
 
 using testing_support::AnswerNextModal;
@@ -52,6 +55,85 @@ TEST_F(StoreFlowTest, theFirstRunWritesTheDefaultsAndLoadsThem)
         EXPECT_EQ(formScores->Dollars(place)->text(), QStringLiteral("100"));
         EXPECT_EQ(store::ScoreDollars[place], 100);
     }
+}
+
+// Calls `atFirstPaint` when the table's first frame is being drawn.
+class FirstPaintWatch : public QObject {
+public:
+    FirstPaintWatch(QWidget* table, std::function<void()> atFirstPaint)
+        : table_(table), atFirstPaint_(std::move(atFirstPaint))
+    {
+        qApp->installEventFilter(this);
+    }
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!painted && event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == table_) {
+            painted = true;
+            atFirstPaint_();
+        }
+        return false;
+    }
+
+private:
+    QWidget* table_;
+    std::function<void()> atFirstPaint_;
+};
+
+// The store is read, or made, once the table's first frame is drawn, so
+// that its syncs to the disk never hold back the table's appearance.
+TEST_F(StoreFlowTest, theFirstActivationWaitsForTheFirstFrame)
+{
+    std::optional<bool> storeAtFirstPaint;
+    const FirstPaintWatch watch(table, [&] { storeAtFirstPaint = QFileInfo::exists(RegistryPath()); });
+    ShowTable();
+    ASSERT_TRUE(watch.painted);
+    EXPECT_EQ(storeAtFirstPaint, false);
+    EXPECT_TRUE(QFileInfo::exists(RegistryPath()));
+    EXPECT_EQ(store::ScoreDollars[10], 100);
+    EXPECT_TRUE(errors.texts.isEmpty()) << errors.texts.join(u'|').toStdString();
+}
+
+// A click that reaches the table before any frame (a window the desktop has
+// not exposed yet) finds the stored values read, and they are read once.
+TEST_F(StoreFlowTest, aClickBeforeTheFirstFrameHasTheStoredValuesReadFirst)
+{
+    ShowTable();
+    Peek()->WriteInteger(QStringLiteral("Pay1"), 7);
+    StopGame();
+    CreateTable(RegistryPath());
+    const FirstPaintWatch watch(table, [] {});
+    table->show();
+    QTest::mouseClick(table->Deal, Qt::LeftButton);
+    EXPECT_FALSE(watch.painted);
+    EXPECT_EQ(formPayOffTable->PayText(1), QStringLiteral("7"));
+    EXPECT_EQ(table->Deal->text(), QStringLiteral("Stay on Bet 1"));
+
+    // Not read again after the first frame: a value written now stays
+    // unread until the next activation.
+    Peek()->WriteInteger(QStringLiteral("Pay1"), 9);
+    SettleEvents();
+    EXPECT_TRUE(watch.painted);
+    EXPECT_EQ(formPayOffTable->PayText(1), QStringLiteral("7"));
+    EXPECT_TRUE(errors.texts.isEmpty()) << errors.texts.join(u'|').toStdString();
+}
+
+// A cash-out at once after the table is shown, before its first frame and
+// without a click: the name prompt draws the table, which brings the first
+// activation, so a new store gets its defaults before the entry is written.
+TEST_F(StoreFlowTest, aCashOutBeforeTheFirstFrameMakesTheStoreWithItsDefaultsFirst)
+{
+    table->show();
+    EXPECT_EQ(CashOut(500), QStringLiteral("1st Place!!!"));
+    SettleEvents();
+    EXPECT_EQ(Peek()->ReadInteger(QStringLiteral("Pay9")), 200);
+    QStringList expected = Empties(10);
+    expected[0] = QStringLiteral("Ann {{500}}");
+    EXPECT_EQ(StoredScores(), expected);
+    EXPECT_TRUE(errors.texts.isEmpty()) << errors.texts.join(u'|').toStdString();
 }
 
 TEST_F(StoreFlowTest, scoreEntriesReadBackAsStored)

@@ -27,6 +27,8 @@ protected:
     // Creates the forms on `storePath` (RegistryPath() when empty) and shows
     // the table.
     void StartGame(const QString& storePath = QString());
+    // Creates the forms on `storePath` without showing the table.
+    void CreateTable(const QString& storePath);
     // Destroys the forms, if there are any.
     void StopGame();
     // Deals and then sets the five cards on the table, positions 1..5.
@@ -42,8 +44,6 @@ protected:
     TFormMain* table = nullptr;
 
 private:
-    void CreateTable(const QString& storePath);
-
     Start start_;
 };
 
