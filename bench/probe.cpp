@@ -165,7 +165,6 @@ void StartupProbe::QueuedWithFirstFrameDone()
 {
     if (launchNs_ > 0) {
         Report("ready_ns", MonotonicNs() - launchNs_);
-        Report("ready_cpu_ns", ProcessCpuNs());
     }
     if (idleSeconds_ <= 0) {
         std::fflush(stdout);

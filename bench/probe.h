@@ -25,10 +25,10 @@ std::int64_t ThreadCpuNs();
 // a literal); the probe reports the steps with its start-up figures.
 void MarkStartupStep(const char* name);
 
-// Watches a main window for its first painted frame, and for the work queued
+// Watches a main window for its first painted frame and for the work queued
 // with it (the game's first activation, which reads or makes the store),
-// then either reports the start-up figures and quits (kLaunchNsVariable) or sits idle for a while,
-// counts what happens and quits (kIdleSecondsVariable). Reports go to stdout
+// then either reports the start-up figures and quits (kLaunchNsVariable) or
+// sits idle for a while, counts what happens and quits (kIdleSecondsVariable). Reports go to stdout
 // as "key=value" lines; the launcher reads them.
 class StartupProbe : public QObject {
     Q_OBJECT

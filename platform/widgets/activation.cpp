@@ -43,7 +43,7 @@ void ActivationTracker::FocusBack()
 
 void ActivationTracker::FirstActivation()
 {
-    if (first_ != First::AwaitingFrame && first_ != First::FrameDrawn) return;
+    if (!FirstActivationDue()) return;
     first_ = First::Done;
     Guarded([this] { onActivate_(); });
 }
@@ -57,11 +57,11 @@ bool ActivationTracker::eventFilter(QObject* watched, QEvent* event)
     }
     if (!watched->isWidgetType()) return false;
     auto* widget = static_cast<QWidget*>(watched);
-    if ((first_ == First::AwaitingFrame || first_ == First::FrameDrawn) && widget->window() == main_) {
+    if (FirstActivationDue() && widget->window() == main_) {
         if (type == QEvent::Paint && first_ == First::AwaitingFrame) {
             // The window and its children paint in one pass; a queued call
             // runs once that pass and its flush to the screen are over.
-            first_ = First::FrameDrawn;
+            first_ = First::FrameQueued;
             QMetaObject::invokeMethod(this, &ActivationTracker::FirstActivation, Qt::QueuedConnection);
         } else if (type == QEvent::MouseButtonPress || type == QEvent::KeyPress) {
             // Input before that (a window never exposed, or a click that
