@@ -49,6 +49,18 @@ protected:
         ShowTable();
     }
 
+    // After `arrange`, Ann cashes out `cash` and is told first place; then
+    // the boxes said and the stored table are as expected.
+    void CashOutToldFirstPlace(const std::function<void()>& arrange, std::int32_t cash,
+                               const QStringList& expectedErrors, const QStringList& expectedStored)
+    {
+        ASSERT_NO_FATAL_FAILURE(arrange());
+        errors.texts.clear();
+        EXPECT_EQ(CashOut(cash, QStringLiteral("Ann")), QStringLiteral("1st Place!!!"));
+        EXPECT_EQ(errors.texts, expectedErrors);
+        EXPECT_EQ(StoredScores(), expectedStored);
+    }
+
     // Another connection holding the store's write lock, as another copy of
     // the game in the middle of a save; the table waits only briefly.
     struct OtherWriter {
@@ -186,11 +198,7 @@ TEST_F(CashOutFaultTest, aPlayerToldAPlaceFindsTheEntryWhereTheStoredTableRanksI
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_NO_FATAL_FAILURE(c.arrange());
-        errors.texts.clear();
-        EXPECT_EQ(CashOut(c.cash, QStringLiteral("Ann")), QStringLiteral("1st Place!!!"));
-        EXPECT_EQ(errors.texts, c.errors);
-        EXPECT_EQ(StoredScores(), c.stored);
+        ASSERT_NO_FATAL_FAILURE(CashOutToldFirstPlace(c.arrange, c.cash, c.errors, c.stored));
         ExpectWholeEntriesBestFirst();
         EXPECT_EQ(Cash, c.cashAfter);
         EXPECT_EQ(formScores->isVisible(), c.scoresShown);
@@ -226,11 +234,7 @@ TEST_F(CashOutFaultTest, aPlayerToldAPlaceThatRanksNowhereStoredIsToldWhyAndKeep
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_NO_FATAL_FAILURE(c.arrange());
-        errors.texts.clear();
-        EXPECT_EQ(CashOut(c.cash, QStringLiteral("Ann")), QStringLiteral("1st Place!!!"));
-        EXPECT_EQ(errors.texts, c.errors);
-        EXPECT_EQ(StoredScores(), c.stored);
+        ASSERT_NO_FATAL_FAILURE(CashOutToldFirstPlace(c.arrange, c.cash, c.errors, c.stored));
         ExpectNotReset(c.cash);
     }
 }

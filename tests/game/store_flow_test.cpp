@@ -460,8 +460,7 @@ TEST(StoreFailureTest, aDamagedStoreIsReportedLeftAloneAndTheGameIsPlayable)
     testing_support::ErrorBoxRecorder errors;
     CreateForms(path);
     FormMain->show();
-    QApplication::processEvents();
-    QApplication::processEvents();
+    SettleEvents();
     ASSERT_FALSE(errors.texts.isEmpty());
     EXPECT_TRUE(errors.texts[0].contains(path)) << errors.texts[0].toStdString();
     // Playable on the pay table's initial texts.
@@ -498,8 +497,7 @@ TEST_P(UnopenableStoreTest, isSaidOnceAndTheGamePlaysOnUnsaved)
     testing_support::ErrorBoxRecorder errors;
     CreateForms(path);
     FormMain->show();
-    QApplication::processEvents();
-    QApplication::processEvents();
+    SettleEvents();
     EXPECT_EQ(errors.texts,
               QStringList{QStringLiteral("The score file %1 cannot be opened (%2); nothing will be saved.")
                               .arg(path, QString::fromUtf8(c.reason))});
@@ -544,8 +542,7 @@ TEST(StoreFailureTest, aStoreFolderThatCannotBeCreatedFailsTheFirstWrite)
     testing_support::ErrorBoxRecorder errors;
     CreateForms(dir.filePath(QStringLiteral("parent/pelloway/registry.db")));
     FormMain->show();
-    QApplication::processEvents();
-    QApplication::processEvents();
+    SettleEvents();
     EXPECT_EQ(errors.texts, QStringList({"Failed to set data for 'Score1'."}));
     FormMain->Deal->click();
     EXPECT_EQ(FormMain->Deal->text(), QStringLiteral("Stay on Bet 1"));
@@ -569,8 +566,7 @@ TEST(StoreFailureTest, withoutAHomeNothingIsSavedOrCreated)
     testing_support::ErrorBoxRecorder errors;
     CreateForms();
     FormMain->show();
-    QApplication::processEvents();
-    QApplication::processEvents();
+    SettleEvents();
     FormMain->Deal->click();
     const QString dealt = FormMain->Deal->text();
     DestroyForms();

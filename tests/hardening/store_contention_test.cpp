@@ -119,6 +119,16 @@ protected:
                   0);
         EXPECT_EQ(seed.Output(), QStringLiteral("ok\nok\nok\n"));
     }
+
+    // Starts the game on a new store and stores a first place and a pay
+    // that are not the defaults, so that a first-run write would show.
+    void StartWithAKeeperStored()
+    {
+        StartGame(Store());
+        table->Registry->OpenKey(store::ScoreStore::kApplicationKey, false);
+        store::ScoreStore(*table->Registry).WriteScore(1, QStringLiteral("Keeper {{2500}}"));
+        store::ScoreStore(*table->Registry).WritePay(1, 7);
+    }
 };
 
 // ---- another program's lock, held for longer than the game waits ----
@@ -138,10 +148,7 @@ class LockDurationTest : public StoreContentionTest, public ::testing::WithParam
 TEST_P(LockDurationTest, anActivationUnderALockNeverWritesTheDefaults)
 {
     const LockCase& c = GetParam();
-    StartGame(Store());
-    table->Registry->OpenKey(store::ScoreStore::kApplicationKey, false);
-    store::ScoreStore(*table->Registry).WriteScore(1, QStringLiteral("Keeper {{2500}}"));
-    store::ScoreStore(*table->Registry).WritePay(1, 7);
+    StartWithAKeeperStored();
     if (c.atStartUp) StopGame();
     const StoredTable saved = Stored();
     ASSERT_EQ(saved.error, QString());
@@ -244,10 +251,7 @@ protected:
 TEST_P(LockAtStartTest, theStoredValuesLoadOnceTheLockIsGoneAndEverySaveWorks)
 {
     const LockAtStartCase& c = GetParam();
-    StartGame(Store());
-    table->Registry->OpenKey(store::ScoreStore::kApplicationKey, false);
-    store::ScoreStore(*table->Registry).WriteScore(1, QStringLiteral("Keeper {{2500}}"));
-    store::ScoreStore(*table->Registry).WritePay(1, 7);
+    StartWithAKeeperStored();
     StopGame();
     const StoredTable saved = Stored();
     ASSERT_EQ(saved.error, QString());

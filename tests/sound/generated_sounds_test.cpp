@@ -91,8 +91,14 @@ struct Expectation {
 };
 
 constexpr Expectation kSounds[] = {
-    {"shuffle.wav", 0.8, 1.2}, {"win1.wav", 0.3, 0.5}, {"win2.wav", 0.4, 1.0}, {"win3.wav", 0.5, 1.2},
-    {"win4.wav", 0.8, 1.6},    {"win5.wav", 1.0, 2.0}, {"win6.wav", 1.6, 2.4}, {"default.wav", 0.2, 0.4},
+    {.name = "shuffle.wav", .minSeconds = 0.8, .maxSeconds = 1.2},
+    {.name = "win1.wav", .minSeconds = 0.3, .maxSeconds = 0.5},
+    {.name = "win2.wav", .minSeconds = 0.4, .maxSeconds = 1.0},
+    {.name = "win3.wav", .minSeconds = 0.5, .maxSeconds = 1.2},
+    {.name = "win4.wav", .minSeconds = 0.8, .maxSeconds = 1.6},
+    {.name = "win5.wav", .minSeconds = 1.0, .maxSeconds = 2.0},
+    {.name = "win6.wav", .minSeconds = 1.6, .maxSeconds = 2.4},
+    {.name = "default.wav", .minSeconds = 0.2, .maxSeconds = 0.4},
 };
 
 TEST_F(GeneratedSoundsTest, areShortClean16BitMonoPcm)

@@ -239,14 +239,14 @@ TEST_F(PulsePlaybackTest, everyKindOfFileIsHeardWhole)
         int rate;
     };
     const Kind kinds[] = {
-        {"pcm8.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, 11025},
-        {"pcm16.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 48000},
-        {"pcm24.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, 96000},
-        {"pcm32.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_32, 1, 22050},
-        {"float.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, 44100},
-        {"ext24six.wav", SF_FORMAT_WAVEX | SF_FORMAT_PCM_24, 6, 48000},
-        {"extfloat.wav", SF_FORMAT_WAVEX | SF_FORMAT_FLOAT, 2, 32000},
-        {"adpcm.wav", SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM, 1, 22050},
+        {.name = "pcm8.wav", .format = SF_FORMAT_WAV | SF_FORMAT_PCM_U8, .channels = 1, .rate = 11025},
+        {.name = "pcm16.wav", .format = SF_FORMAT_WAV | SF_FORMAT_PCM_16, .channels = 2, .rate = 48000},
+        {.name = "pcm24.wav", .format = SF_FORMAT_WAV | SF_FORMAT_PCM_24, .channels = 2, .rate = 96000},
+        {.name = "pcm32.wav", .format = SF_FORMAT_WAV | SF_FORMAT_PCM_32, .channels = 1, .rate = 22050},
+        {.name = "float.wav", .format = SF_FORMAT_WAV | SF_FORMAT_FLOAT, .channels = 1, .rate = 44100},
+        {.name = "ext24six.wav", .format = SF_FORMAT_WAVEX | SF_FORMAT_PCM_24, .channels = 6, .rate = 48000},
+        {.name = "extfloat.wav", .format = SF_FORMAT_WAVEX | SF_FORMAT_FLOAT, .channels = 2, .rate = 32000},
+        {.name = "adpcm.wav", .format = SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM, .channels = 1, .rate = 22050},
     };
     for (const Kind& k : kinds)
         ASSERT_TRUE(WriteSound(PathOf(k.name), k.format, k.rate, k.channels, Tone({{700, 0.3}}, k.rate, k.channels)))

@@ -64,18 +64,29 @@ TEST(SoundDecodeTest, everyKindOfWavFileDecodesToItsTone)
         double padding = 0; // seconds of silence a format may add at the end
     };
     const Kind kinds[] = {
-        {"unsigned 8-bit", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, 11025},
-        {"16-bit stereo", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 48000},
-        {"24-bit", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, 96000},
-        {"32-bit", SF_FORMAT_WAV | SF_FORMAT_PCM_32, 1, 22050},
-        {"float", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, 44100},
-        {"double", SF_FORMAT_WAV | SF_FORMAT_DOUBLE, 1, 44100},
-        {"extensible 24-bit, six channels", SF_FORMAT_WAVEX | SF_FORMAT_PCM_24, 6, 48000},
-        {"extensible float", SF_FORMAT_WAVEX | SF_FORMAT_FLOAT, 2, 32000},
-        {"mu-law", SF_FORMAT_WAV | SF_FORMAT_ULAW, 1, 8000},
+        {.name = "unsigned 8-bit", .format = SF_FORMAT_WAV | SF_FORMAT_PCM_U8, .channels = 1, .rate = 11025},
+        {.name = "16-bit stereo", .format = SF_FORMAT_WAV | SF_FORMAT_PCM_16, .channels = 2, .rate = 48000},
+        {.name = "24-bit", .format = SF_FORMAT_WAV | SF_FORMAT_PCM_24, .channels = 2, .rate = 96000},
+        {.name = "32-bit", .format = SF_FORMAT_WAV | SF_FORMAT_PCM_32, .channels = 1, .rate = 22050},
+        {.name = "float", .format = SF_FORMAT_WAV | SF_FORMAT_FLOAT, .channels = 1, .rate = 44100},
+        {.name = "double", .format = SF_FORMAT_WAV | SF_FORMAT_DOUBLE, .channels = 1, .rate = 44100},
+        {.name = "extensible 24-bit, six channels",
+         .format = SF_FORMAT_WAVEX | SF_FORMAT_PCM_24,
+         .channels = 6,
+         .rate = 48000},
+        {.name = "extensible float", .format = SF_FORMAT_WAVEX | SF_FORMAT_FLOAT, .channels = 2, .rate = 32000},
+        {.name = "mu-law", .format = SF_FORMAT_WAV | SF_FORMAT_ULAW, .channels = 1, .rate = 8000},
         // ADPCM fills up its last block.
-        {"IMA ADPCM", SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM, 1, 22050, 0.05},
-        {"Microsoft ADPCM", SF_FORMAT_WAV | SF_FORMAT_MS_ADPCM, 2, 22050, 0.1},
+        {.name = "IMA ADPCM",
+         .format = SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM,
+         .channels = 1,
+         .rate = 22050,
+         .padding = 0.05},
+        {.name = "Microsoft ADPCM",
+         .format = SF_FORMAT_WAV | SF_FORMAT_MS_ADPCM,
+         .channels = 2,
+         .rate = 22050,
+         .padding = 0.1},
     };
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -184,10 +195,26 @@ TEST(SoundConvertTest, aToneKeepsItsPitchLengthAndLevelInEveryDeviceLayout)
         double level; // expected peak of each output channel
     };
     const Case cases[] = {
-        {"mono to stereo, 8 to 48 kHz", 8000, 1, {48000, 2, PcmSampleType::Int16}, 0.5},
-        {"stereo to mono (the average)", 44100, 2, {44100, 1, PcmSampleType::Float}, 0.25},
-        {"six channels to stereo, 48 to 44.1 kHz", 48000, 6, {44100, 2, PcmSampleType::Int32}, 0.5},
-        {"to unsigned 8-bit, 44.1 to 22.05 kHz", 44100, 1, {22050, 1, PcmSampleType::UInt8}, 0.5},
+        {.what = "mono to stereo, 8 to 48 kHz",
+         .fromRate = 8000,
+         .fromChannels = 1,
+         .to = {48000, 2, PcmSampleType::Int16},
+         .level = 0.5},
+        {.what = "stereo to mono (the average)",
+         .fromRate = 44100,
+         .fromChannels = 2,
+         .to = {44100, 1, PcmSampleType::Float},
+         .level = 0.25},
+        {.what = "six channels to stereo, 48 to 44.1 kHz",
+         .fromRate = 48000,
+         .fromChannels = 6,
+         .to = {44100, 2, PcmSampleType::Int32},
+         .level = 0.5},
+        {.what = "to unsigned 8-bit, 44.1 to 22.05 kHz",
+         .fromRate = 44100,
+         .fromChannels = 1,
+         .to = {22050, 1, PcmSampleType::UInt8},
+         .level = 0.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -46,6 +46,20 @@ protected:
             registry->WriteValue(value.name, value.type, value.data);
     }
     QList<store::TRegistry::Value> ValuesOf(const QString& path) { return OpenApplicationKey(path)->Values(); }
+    // A .reg file named `name` in the test's folder that sets Pay1 to 2.
+    QString WritePayFile(const QString& name)
+    {
+        const QString file = Path(name);
+        WriteBytes(file, "REGEDIT4\n\n[HKEY_USERS\\.Default\\Software\\Ombrel\\Pelloway]\n\"Pay1\"=dword:00000002\n");
+        return file;
+    }
+    // Runs "export" on `store`, or "import" of `file` into it.
+    static ToolRun RunCommandOnStore(const QString& store, const QString& command, const QString& file)
+    {
+        QStringList arguments = {QStringLiteral("--database"), store, command};
+        if (command == QLatin1String("import")) arguments.append(file);
+        return RunTool(arguments);
+    }
 
     static void ExpectSameValues(const QList<store::TRegistry::Value>& actual,
                                  const QList<store::TRegistry::Value>& expected)

@@ -251,12 +251,9 @@ TEST_F(RegistryToolTest, failuresExitNonZeroWithAMessage)
     EXPECT_FALSE(QFileInfo::exists(Path()));
 
     WriteBytes(Path(), "plain text, not a store\n");
-    const QString file = Path(QStringLiteral("good.reg"));
-    WriteBytes(file, "REGEDIT4\n\n[HKEY_USERS\\.Default\\Software\\Ombrel\\Pelloway]\n\"Pay1\"=dword:00000002\n");
+    const QString file = WritePayFile(QStringLiteral("good.reg"));
     for (const QString& command : {QStringLiteral("export"), QStringLiteral("import")}) {
-        QStringList arguments = {QStringLiteral("--database"), Path(), command};
-        if (command == QLatin1String("import")) arguments.append(file);
-        const ToolRun run = RunTool(arguments);
+        const ToolRun run = RunCommandOnStore(Path(), command, file);
         EXPECT_EQ(run.exitCode, 1) << command.toStdString();
         EXPECT_TRUE(run.err.contains(QStringLiteral("cannot be read (file is not a database)")))
             << run.err.toStdString();
@@ -305,8 +302,7 @@ TEST_F(RegistryToolTest, exportRefusesAnOutputThatIsTheStoreItself)
 // leave the link as it is.
 TEST_F(RegistryToolTest, aLinkThatLeadsNowhereIsAStoreThatCannotBeOpened)
 {
-    const QString file = Path(QStringLiteral("pay.reg"));
-    WriteBytes(file, "REGEDIT4\n\n[HKEY_USERS\\.Default\\Software\\Ombrel\\Pelloway]\n\"Pay1\"=dword:00000002\n");
+    const QString file = WritePayFile(QStringLiteral("pay.reg"));
     const std::pair<const char*, const char*> links[] = {{"nowhere.db", "No such file or directory"},
                                                          {"loop.db", "Too many levels of symbolic links"}};
     for (const auto& [target, reason] : links) {
@@ -316,9 +312,7 @@ TEST_F(RegistryToolTest, aLinkThatLeadsNowhereIsAStoreThatCannotBeOpened)
                             QFile::encodeName(link).constData()),
                   0);
         for (const QString& command : {QStringLiteral("export"), QStringLiteral("import")}) {
-            QStringList arguments = {QStringLiteral("--database"), link, command};
-            if (command == QLatin1String("import")) arguments.append(file);
-            const ToolRun run = RunTool(arguments);
+            const ToolRun run = RunCommandOnStore(link, command, file);
             EXPECT_EQ(run.exitCode, 1) << command.toStdString() << ": " << run.err.toStdString();
             EXPECT_EQ(run.err, QStringLiteral("pelloway-registry: The score file %1 cannot be opened (a link that "
                                               "leads nowhere: %2); nothing will be saved.\n")
@@ -368,12 +362,9 @@ TEST_F(RegistryToolTest, anExportThatDoesNotFitLeavesTheOldFileAsItWas)
 TEST_F(RegistryToolTest, aFifoAtTheStoreIsRefusedAtOnce)
 {
     ASSERT_EQ(::mkfifo(QFile::encodeName(Path()).constData(), 0600), 0);
-    const QString file = Path(QStringLiteral("pay.reg"));
-    WriteBytes(file, "REGEDIT4\n\n[HKEY_USERS\\.Default\\Software\\Ombrel\\Pelloway]\n\"Pay1\"=dword:00000002\n");
+    const QString file = WritePayFile(QStringLiteral("pay.reg"));
     for (const QString& command : {QStringLiteral("export"), QStringLiteral("import")}) {
-        QStringList arguments = {QStringLiteral("--database"), Path(), command};
-        if (command == QLatin1String("import")) arguments.append(file);
-        const ToolRun run = RunTool(arguments);
+        const ToolRun run = RunCommandOnStore(Path(), command, file);
         EXPECT_EQ(run.exitCode, 1) << command.toStdString();
         EXPECT_EQ(run.err, QStringLiteral("pelloway-registry: The score file %1 cannot be opened (it is a FIFO, not a "
                                           "file); nothing will be saved.\n")
@@ -409,8 +400,7 @@ TEST_F(RegistryToolTest, usesTheGamesStoreWithoutDatabaseOption)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), Path(QStringLiteral("config")));
-    const QString file = Path(QStringLiteral("pay.reg"));
-    WriteBytes(file, "REGEDIT4\n\n[HKEY_USERS\\.Default\\Software\\Ombrel\\Pelloway]\n\"Pay1\"=dword:00000002\n");
+    const QString file = WritePayFile(QStringLiteral("pay.reg"));
     const ToolRun run = RunTool({QStringLiteral("import"), file}, environment);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
 
