@@ -19,7 +19,7 @@ check=$2
 
 # ---- what the test needs, or a clean skip ----------------------------------
 
-command -v Xvfb >/dev/null || skip "Xvfb is not installed (Debian package xvfb)"
+need Xvfb xvfb
 command -v dbus-run-session >/dev/null || skip "dbus-run-session is not installed (Debian package dbus-bin)"
 
 launcher=

@@ -14,6 +14,11 @@ fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
+# Skips the check without PROGRAM, naming its Debian PACKAGE and, if given,
+# what is not checked for want of it.
+need() {
+    command -v "$1" >/dev/null || skip "$1 is not installed (Debian package $2)${3:+: $3}"
+}
 # Skips the check without python3-xlib, through which the checks speak X.
 need_xlib() {
     /usr/bin/python3 -c "import Xlib.display" 2>/dev/null || skip "python3-xlib is not installed"

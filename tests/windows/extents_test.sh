@@ -15,7 +15,7 @@ pelloway=$1
 check=$2
 [[ -x $pelloway ]] || fail "the game is not built: $pelloway"
 
-command -v Xvfb >/dev/null || skip "Xvfb is not installed (Debian package xvfb)"
+need Xvfb xvfb
 need_xlib
 
 begin_session extents

@@ -151,10 +151,6 @@ class Screen:
         self.root.send_event(event, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
         self.d.flush()
 
-    def menu_open(self):
-        """Whether a menu of the game is on screen."""
-        return self.open_menu() is not None
-
     def open_menu(self):
         """A menu of the game on screen: a mapped window that no manager
         frames, typed as a menu; its place and size on the screen."""
@@ -222,14 +218,13 @@ def shoot(shots, name):
 # which would raise and focus a window that the player clicks and close one
 # on Alt+F4.
 CLICKS_UNSEEN = {"mutter", "mutter-kde-session"}
-wm_name = "openbox"
 
 
-def click_table(table):
+def click_table(table, wm):
     # A bare spot of the green table, left of the dealer's cards.
     xdotool("mousemove", "--window", table, 20, 100)
     xdotool("click", 1)
-    if wm_name in CLICKS_UNSEEN:
+    if wm in CLICKS_UNSEEN:
         # What the compositor does on the player's click: activate the window.
         xdotool("windowactivate", table)
     settle()
@@ -314,8 +309,6 @@ def menus_open_under_their_titles(screen, table):
 
 
 def run(pid, shots, wm):
-    global wm_name
-    wm_name = wm
     screen = Screen()
     table = screen.wait_for(TABLE, timeout=20)
     settle()
@@ -328,11 +321,11 @@ def run(pid, shots, wm):
     menus_open_under_their_titles(screen, table)
     shoot(shots, "menu-game.png")
     xdotool("key", "Escape")
-    poll("Esc closes the Game menu", 5, lambda: not screen.menu_open())
-    click_table(table)
+    poll("Esc closes the Game menu", 5, lambda: screen.open_menu() is None)
+    click_table(table, wm)
     xdotool("key", "Return")
     settle()
-    check(not screen.menu_open(), "after Esc and a click on the table, Enter opens no menu")
+    check(screen.open_menu() is None, "after Esc and a click on the table, Enter opens no menu")
 
     # A cash-out that ranks shows High Scores without making it modal.
     prompt = open_from_menu(screen, table, ["alt+f", "c"], "1st Place!!!")
@@ -347,7 +340,7 @@ def run(pid, shots, wm):
     asks_for_its_buttons(screen, scores, "High Scores (after a cash-out)", wm)
     eventually(lambda: screen.above(scores, table), "after the cash-out High Scores is in front of the table")
     shoot(shots, "scores-after-cashout.png")
-    click_table(table)
+    click_table(table, wm)
     eventually(lambda: screen.above(table, scores), "a click on the table brings the table in front of High Scores")
     check(screen.find("High Scores") == scores, "High Scores stays up behind the table")
     shoot(shots, "scores-after-table-click.png")
@@ -370,7 +363,7 @@ def run(pid, shots, wm):
         settle()
         centred(screen, wid, title)
         asks_for_its_buttons(screen, wid, title, wm)
-        click_table(table)
+        click_table(table, wm)
         check(screen.above(wid, table), f"{title}: shown modally, it stays in front of the table after a click")
         shoot(shots, shot)
         refuses_close(screen, wid, title)

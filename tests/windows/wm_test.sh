@@ -86,29 +86,28 @@ if [[ -n ${PELLOWAY_INSIDE_MUTTER:-} ]]; then
     exit "$status"
 fi
 
-need() {
-    command -v "$1" >/dev/null || skip "$1 is not installed (Debian package $2): no check under $wm"
-}
+# What each manager's check needs; without it the check is skipped.
+without="no check under $wm"
 case $wm in
-openbox) need openbox openbox ;;
-xfwm4) need xfwm4 xfwm4 ;;
+openbox) need openbox openbox "$without" ;;
+xfwm4) need xfwm4 xfwm4 "$without" ;;
 mutter | mutter-kde-session)
-    need mutter mutter
-    need Xwayland xwayland
-    need dbus-run-session dbus
+    need mutter mutter "$without"
+    need Xwayland xwayland "$without"
+    need dbus-run-session dbus "$without"
     ;;
-mutter-x11) need mutter mutter ;;
+mutter-x11) need mutter mutter "$without" ;;
 *) fail "unknown window manager: $wm" ;;
 esac
 if [[ $wm == mutter-kde-session ]] && ! compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland-*.so" >/dev/null; then
     skip "Qt's Wayland plugin is not installed (Debian package qt6-wayland): Qt picks X11 by itself, as the mutter check shows"
 fi
-[[ $wm == mutter || $wm == mutter-kde-session ]] || need Xvfb xvfb
-need xdotool xdotool
-need xprop x11-utils
+[[ $wm == mutter || $wm == mutter-kde-session ]] || need Xvfb xvfb "$without"
+need xdotool xdotool "$without"
+need xprop x11-utils "$without"
 need_xlib
 if [[ -n $shots ]]; then
-    need import imagemagick
+    need import imagemagick "$without"
 fi
 
 begin_session "wm-$wm"

@@ -7,8 +7,8 @@
 //   payofftable-long-pays.png (pays of 1000 and 2147483647 loaded)
 //   main-menu-game.png        the whole screen with the Game menu open and
 //                             its first item highlighted
-// With --scale N (2 or 3) it draws the same windows as a screen scaled N
-// times would, each name with "@Nx" before ".png" (--hidpi is --scale 2);
+// With --scale N (2 to 4) it draws the same windows as a screen scaled N
+// times would, each name with "@Nx" before ".png";
 // --seed N deals another hand.
 // Run it headless (QT_QPA_PLATFORM=offscreen) with a throw-away
 // XDG_CONFIG_HOME; the game's store goes to a temporary file either way.
@@ -213,9 +213,7 @@ int main(int argc, char** argv)
     int scale = 1;
     std::uint64_t seed = kDealSeed;
     for (int i = 1; i < argc; ++i) {
-        if (QByteArrayView(argv[i]) == "--hidpi") {
-            scale = 2;
-        } else if (QByteArrayView(argv[i]) == "--scale" && i + 1 < argc) {
+        if (QByteArrayView(argv[i]) == "--scale" && i + 1 < argc) {
             scale = std::atoi(argv[++i]);
             if (scale < 1 || scale > 4) {
                 outDir.clear();
@@ -231,7 +229,7 @@ int main(int argc, char** argv)
         }
     }
     if (outDir.isEmpty()) {
-        std::fprintf(stderr, "usage: pelloway-screenshots [--scale N | --hidpi] [--seed N] OUTDIR\n");
+        std::fprintf(stderr, "usage: pelloway-screenshots [--scale N] [--seed N] OUTDIR\n");
         return 2;
     }
     previousHandler = qInstallMessageHandler(QuietMessages);
