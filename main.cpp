@@ -108,14 +108,15 @@ int main(int argc, char** argv)
     if (const std::optional<int> status = AnswerFromCommandLine(argc, argv)) return *status;
     // Without any display the toolkit would abort with a long message; say
     // it in one line instead.
-    const bool offscreen = qgetenv("QT_QPA_PLATFORM").startsWith("offscreen");
-    if (!offscreen && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+    const DisplayEnvironment environment = ReadDisplayEnvironment();
+    const bool offscreen = environment.qtPlatform.startsWith("offscreen");
+    if (!offscreen && environment.display.isEmpty() && environment.waylandDisplay.isEmpty()) {
         std::fprintf(stderr, "pelloway: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
         return EXIT_FAILURE;
     }
     // X11 (XWayland on a Wayland desktop) before Wayland, unless the player
     // chose: see ChooseQtPlatform.
-    if (const QByteArray platforms = ChooseQtPlatform(ReadDisplayEnvironment()); !platforms.isEmpty())
+    if (const QByteArray platforms = ChooseQtPlatform(environment); !platforms.isEmpty())
         qputenv("QT_QPA_PLATFORM", platforms);
     // A relative XDG_CONFIG_HOME is not valid under the XDG base-directory
     // rules. The store ignores it; drop it for the libraries too (the sound

@@ -74,8 +74,8 @@ protected:
         const QEvent::Type type = event->type();
         const bool onTable =
             (type == QEvent::MouseButtonPress || type == QEvent::KeyPress) && widget->window() == &form_;
-        const bool dialogDismissed = type == QEvent::Hide && widget->isWindow() && widget->isModal() &&
-                                     widget->objectName() != QLatin1String("ErrorBox");
+        const bool dialogDismissed =
+            type == QEvent::Hide && widget->isWindow() && widget->isModal() && !platform::IsErrorBox(widget);
         if ((onTable || dialogDismissed) && !scheduled_) {
             scheduled_ = true;
             // Once the event has been handled, and the dialog is gone.
@@ -146,16 +146,13 @@ void TFormMain::FormActivate(QObject*)
     // Another program's lock held past the wait leaves the activation to be
     // tried again (see ActivationRetry); a store that could be read ends
     // that, whatever else failed.
+    activationRetry_->SetPending(false);
     try {
         OpenAndLoadStore();
     } catch (const store::ERegistryInUse&) {
         activationRetry_->SetPending(true);
         throw;
-    } catch (...) {
-        activationRetry_->SetPending(false);
-        throw;
     }
-    activationRetry_->SetPending(false);
 }
 
 void TFormMain::OpenAndLoadStore()

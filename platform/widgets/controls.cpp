@@ -173,11 +173,6 @@ QImage TSpinButton::ArrowGlyph(bool pointsUp)
     return glyph;
 }
 
-QImage TSpinButton::DisabledGlyph(const QImage& glyph)
-{
-    return EmbossedGlyph(WithoutOlive(glyph));
-}
-
 namespace {
 
 QToolButton* MakeArrow(QWidget* parent, bool up)

@@ -96,8 +96,6 @@ public:
     QToolButton* DownButton() const { return down_; }
     // The 9 x 6 arrow glyph: a black triangle on olive, the transparent colour.
     static QImage ArrowGlyph(bool pointsUp);
-    // How a disabled arrow shows its glyph, on a transparent ground.
-    static QImage DisabledGlyph(const QImage& glyph);
 
 Q_SIGNALS:
     void UpClick();

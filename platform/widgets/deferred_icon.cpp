@@ -1,5 +1,7 @@
 #include "platform/widgets/deferred_icon.h"
 
+#include "platform/widgets/pixel_glyphs.h"
+
 #include <QApplication>
 #include <QIconEngine>
 #include <QPainter>
@@ -23,13 +25,7 @@ public:
     }
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
     {
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-        // Asked with the size in device pixels, which QIcon::pixmap scales
-        // again.
-        return Icon().pixmap(QSize(qRound(size.width() / scale), qRound(size.height() / scale)), scale, mode, state);
-#else
-        return Icon().pixmap(size, scale, mode, state);
-#endif
+        return Icon().pixmap(AskedIconSize(size, scale), scale, mode, state);
     }
     QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
@@ -39,10 +35,7 @@ public:
     {
         return Icon().availableSizes(mode, state);
     }
-    QIconEngine* clone() const override
-    {
-        return new DeferredStandardIconEngine(which_, style_);
-    }
+    QIconEngine* clone() const override { return new DeferredStandardIconEngine(which_, style_); }
 
 private:
     const QIcon& Icon()

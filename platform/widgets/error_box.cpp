@@ -19,6 +19,9 @@
 namespace platform {
 namespace {
 
+// The object name of every error box.
+const QString kErrorBoxName = QStringLiteral("ErrorBox");
+
 QString& Title()
 {
     static QString title;
@@ -37,7 +40,7 @@ void ShowLongErrorBox(const QString& text)
 {
     QDialog box(QApplication::activeWindow(),
                 Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    box.setObjectName(QStringLiteral("ErrorBox"));
+    box.setObjectName(kErrorBoxName);
     box.setWindowTitle(ApplicationTitle());
     auto* icon = new QLabel(&box);
     const int iconSize = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
@@ -130,6 +133,11 @@ QString BreakLongWords(const QString& text, const QFontMetrics& metrics, int wid
     return broken;
 }
 
+bool IsErrorBox(const QWidget* window)
+{
+    return window && window->objectName() == kErrorBoxName;
+}
+
 void ShowErrorBox(const QString& message)
 {
     QString text = message;
@@ -144,7 +152,7 @@ void ShowErrorBox(const QString& message)
     }
     QMessageBox box(QMessageBox::Critical, ApplicationTitle(), QString(), QMessageBox::Ok,
                     QApplication::activeWindow());
-    box.setObjectName(QStringLiteral("ErrorBox"));
+    box.setObjectName(kErrorBoxName);
     // The box's label breaks lines only between words, and a word wider
     // than the screen would make the box as wide and be cut off.
     SetPlainText(box, BreakLongWords(text, QFontMetrics(box.font()), kErrorBoxWordWidth));

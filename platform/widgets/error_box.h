@@ -27,6 +27,8 @@ QString ApplicationTitle();
 // shown whole in a scrollable, selectable view, in lines of at most
 // kErrorBoxLineLength characters.
 void ShowErrorBox(const QString& message);
+// Whether `window` is an error box (they are modal, like the dialogs).
+bool IsErrorBox(const QWidget* window);
 constexpr int kErrorBoxLongMessage = 2000;
 constexpr int kErrorBoxLineLength = 80;
 constexpr int kErrorBoxWordWidth = 400;

@@ -28,12 +28,6 @@ void FillOutline(QPainter* painter, const QRect& rect, const QColor& colour)
     painter->fillRect(rect.right(), rect.top(), 1, rect.height(), colour);
 }
 
-// Runs `draw`, which paints within `rect`, as at a scale of 1 and shows the
-// result with each pixel a block of the painter's device: on a scaled screen
-// a bevel's lines then lie on whole pixels of the layout, as on a plain one,
-// only larger. (The base style draws them as lines centred on the pixel
-// grid, which a scaled painter puts half a pixel off.) For drawings without
-// text only: text is drawn at the device's own resolution.
 // The scale at which `painter` draws: the screen's, or that of the picture
 // a widget is rendered into.
 qreal PainterScale(const QPainter* painter)
@@ -41,9 +35,15 @@ qreal PainterScale(const QPainter* painter)
     return painter->deviceTransform().m11();
 }
 
+// Runs `draw`, which paints within `rect`, as at a scale of 1 and shows the
+// result with each pixel a block of the painter's device: on a scaled screen
+// a bevel's lines then lie on whole pixels of the layout, as on a plain one,
+// only larger. (The base style draws them as lines centred on the pixel
+// grid, which a scaled painter puts half a pixel off.) For drawings without
+// text only: text is drawn at the device's own resolution.
 void DrawAtScaleOne(QPainter* painter, const QRect& rect, const std::function<void(QPainter*)>& draw)
 {
-    if (PainterScale(painter) <= 1.0 || rect.isEmpty()) {
+    if (rect.isEmpty()) {
         draw(painter);
         return;
     }

@@ -32,40 +32,19 @@ public:
 
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
     {
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-        // Asked with the size in device pixels.
-        const QSize logical(qRound(size.width() / scale), qRound(size.height() / scale));
-#else
-        const QSize logical = size;
-#endif
-        return Drawn(logical, mode, state, scale);
+        return Drawn(AskedIconSize(size, scale), mode, state, scale);
     }
 
-    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
-    {
-        return size;
-    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
 
-    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
-    {
-        return {normal_.size()};
-    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {normal_.size()}; }
 
-    QIconEngine* clone() const override
-    {
-        return new PixelGlyphEngine(normal_, disabled_);
-    }
+    QIconEngine* clone() const override { return new PixelGlyphEngine(normal_, disabled_); }
 
-    QString key() const override
-    {
-        return QStringLiteral("PixelGlyphEngine");
-    }
+    QString key() const override { return QStringLiteral("PixelGlyphEngine"); }
 
 private:
-    const QImage& Glyph(QIcon::Mode mode) const
-    {
-        return mode == QIcon::Disabled ? disabled_ : normal_;
-    }
+    const QImage& Glyph(QIcon::Mode mode) const { return mode == QIcon::Disabled ? disabled_ : normal_; }
 
     // Whole pixels, so that no glyph pixel straddles two device pixels.
     static QPoint Offset(const QSize& room, const QSize& glyph)
@@ -99,6 +78,16 @@ QIcon PixelGlyphIcon(const QImage& glyph, const QImage& disabled)
     const QImage normal = glyph.convertToFormat(QImage::Format_ARGB32);
     return QIcon(new PixelGlyphEngine(normal, disabled.isNull() ? EmbossedGlyph(normal)
                                                                 : disabled.convertToFormat(QImage::Format_ARGB32)));
+}
+
+QSize AskedIconSize(const QSize& size, qreal scale)
+{
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    return QSize(qRound(size.width() / scale), qRound(size.height() / scale));
+#else
+    Q_UNUSED(scale);
+    return size;
+#endif
 }
 
 QImage EmbossedGlyph(const QImage& glyph)
@@ -168,6 +157,12 @@ QImage CancelGlyph()
 void PaintAsPixelArt(QPainter& painter, const QSize& size, const std::function<void(QPainter&)>& paint)
 {
     if (size.isEmpty()) return;
+    if (painter.deviceTransform().m11() <= 1.0) {
+        painter.save();
+        paint(painter);
+        painter.restore();
+        return;
+    }
     QImage art(size, QImage::Format_ARGB32_Premultiplied);
     art.fill(Qt::transparent);
     {

@@ -18,6 +18,10 @@ namespace platform {
 // `disabled`, or the glyph embossed (EmbossedGlyph) when that is null.
 QIcon PixelGlyphIcon(const QImage& glyph, const QImage& disabled = QImage());
 
+// The size in layout pixels that an icon engine's scaledPixmap() was asked
+// for: before Qt 6.8 the size arrives in device pixels.
+QSize AskedIconSize(const QSize& size, qreal scale);
+
 // How the era drew a disabled glyph: its drawn (not transparent) pixels in
 // white one pixel down and to the right, and over them the same pixels in
 // grey (128, 128, 128), on a transparent ground.
@@ -35,7 +39,8 @@ QImage CancelGlyph();
 // Paints with `paint` on a transparent picture of `size` pixels at a scale
 // of 1, then shows the picture at the painter's origin with each of its
 // pixels as a block of the painter's device, unsmoothed: drawn shapes look
-// on a scaled screen as they do on a plain one, only larger.
+// on a scaled screen as they do on a plain one, only larger. At a scale of 1
+// it paints on the painter itself, which gives the same pixels.
 void PaintAsPixelArt(QPainter& painter, const QSize& size, const std::function<void(QPainter&)>& paint);
 
 } // namespace platform

@@ -14,15 +14,13 @@ namespace {
 
 using x11::Atom;
 
-// The names are looked up once for the connection, at the first watch.
 struct Atoms {
     xcb_atom_t frameExtents;
     xcb_atom_t requestFrameExtents;
 };
-const Atoms& AtomsOf(xcb_connection_t* connection)
+Atoms AtomsOf(xcb_connection_t* connection)
 {
-    static const Atoms atoms{Atom(connection, "_NET_FRAME_EXTENTS"), Atom(connection, "_NET_REQUEST_FRAME_EXTENTS")};
-    return atoms;
+    return {Atom(connection, "_NET_FRAME_EXTENTS"), Atom(connection, "_NET_REQUEST_FRAME_EXTENTS")};
 }
 
 } // namespace
@@ -82,7 +80,7 @@ private:
     xcb_window_t Id() const { return x11::WindowId(window_); }
 
     xcb_connection_t* connection_;
-    const Atoms& atoms_;
+    const Atoms atoms_;
     QWindow* window_;
     std::function<void()> changed_;
 };

@@ -3,6 +3,9 @@
 #include <QGuiApplication>
 #include <QWindow>
 #include <cstring>
+#include <map>
+#include <string>
+#include <string_view>
 
 namespace platform::x11 {
 
@@ -14,9 +17,21 @@ xcb_connection_t* Connection()
 
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
 {
+    // An atom never changes for a connection, and asking for one is a round
+    // trip to the server: each name is asked once. (All X calls are made on
+    // the main thread.)
+    static xcb_connection_t* cachedFor = nullptr;
+    static std::map<std::string, xcb_atom_t, std::less<>> cache;
+    if (connection != cachedFor) {
+        cache.clear();
+        cachedFor = connection;
+    }
+    if (const auto it = cache.find(std::string_view(name)); it != cache.end()) return it->second;
     const auto cookie = xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name);
     const ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookie, nullptr));
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    if (!reply) return XCB_ATOM_NONE;
+    cache.emplace(name, reply->atom);
+    return reply->atom;
 }
 
 xcb_window_t WindowId(const QWindow* window)

@@ -18,7 +18,8 @@ template <typename Reply> using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
 // The application's connection to the X server; null outside X11.
 xcb_connection_t* Connection();
 
-// The atom of that name, made if the server has none yet.
+// The atom of that name, made if the server has none yet; asked of the
+// server once for the connection.
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name);
 
 // The window's X id while it has one; Qt may make it anew. Zero outside X11.
