@@ -16,11 +16,6 @@
 namespace store {
 namespace {
 
-QString FailedToSet(const QString& name)
-{
-    return QStringLiteral("Failed to set data for '%1'").arg(name);
-}
-
 QString FailedToGet(const QString& name)
 {
     return QStringLiteral("Failed to get data for '%1'").arg(name);
@@ -109,13 +104,29 @@ std::optional<TRegistry::Value> TRegistry::Impl::Lookup(const QString& name)
     return Value{read->ColumnText(0), std::uint32_t(read->ColumnInt(1)), read->ColumnBlob(2)};
 }
 
-void TRegistry::Impl::Write(const QString& name, std::uint32_t type, const QByteArray& data)
+QString TRegistry::Impl::FailedToSet(const QString& name)
+{
+    return QStringLiteral("Failed to set data for '%1'").arg(name);
+}
+
+void TRegistry::Impl::BeginWrite(const QString& failure)
 {
     // A change whose lock could not be had fails each write for that reason,
     // also when its key could not be made for it.
-    if (change.lock == OpenChange::Lock::Failed) Throw(FailedToSet(name), change.lockError);
-    if (currentKey == 0 || !EnsureOpen()) Throw(FailedToSet(name));
-    if (!TakeFirstWriteLock()) Throw(FailedToSet(name), change.lockError);
+    if (change.lock == OpenChange::Lock::Failed) Throw(failure, change.lockError);
+    if (currentKey == 0 || !EnsureOpen()) Throw(failure);
+    if (!TakeFirstWriteLock()) Throw(failure, change.lockError);
+}
+
+void TRegistry::Impl::Enter(std::int64_t key, const QStringList& storedNames)
+{
+    currentKey = key;
+    currentPath = storedNames.join(QLatin1Char('\\'));
+}
+
+void TRegistry::Impl::Write(const QString& name, std::uint32_t type, const QByteArray& data)
+{
+    BeginWrite(FailedToSet(name));
     if (change.lock == OpenChange::Lock::Held && change.firstValue.isEmpty()) change.firstValue = name;
     if (const int rc = Put(currentKey, name, type, data); rc != SQLITE_DONE) Throw(FailedToSet(name), rc);
 }
@@ -184,8 +195,7 @@ bool TRegistry::OpenKey(const QString& path, bool canCreate)
     if (!canCreate) {
         const auto key = impl_->FindKey(names, false, stored);
         if (!key) return false;
-        impl_->currentKey = *key;
-        impl_->currentPath = stored.join(QLatin1Char('\\'));
+        impl_->Enter(*key, stored);
         return true;
     }
     // Making a key is a write: it takes the lock of a transaction that waits
@@ -200,8 +210,7 @@ bool TRegistry::OpenKey(const QString& path, bool canCreate)
         if (!key) ExecSql(db, "ROLLBACK");
     }
     if (!key) return false;
-    impl_->currentKey = *key;
-    impl_->currentPath = stored.join(QLatin1Char('\\'));
+    impl_->Enter(*key, stored);
     return true;
 }
 
@@ -220,6 +229,7 @@ bool TRegistry::OpenExistingKey(const QString& path)
         if (impl_->connection.HeldByAnother()) throw ERegistryInUse(impl_->connection.Problem());
         throw ERegistryException(impl_->connection.Problem());
     }
+    if (impl_->connection.WithoutTables()) return false;
     QStringList stored;
     int error = SQLITE_OK;
     const auto key = impl_->FindKey(names, false, stored, &error);
@@ -228,8 +238,7 @@ bool TRegistry::OpenExistingKey(const QString& path)
         if (Connection::IsBusy(error)) throw ERegistryInUse(impl_->connection.InUse());
         throw ERegistryException(impl_->connection.ReadFailure(error));
     }
-    impl_->currentKey = *key;
-    impl_->currentPath = stored.join(QLatin1Char('\\'));
+    impl_->Enter(*key, stored);
     return true;
 }
 
@@ -303,9 +312,7 @@ void TRegistry::WriteValue(const QString& name, std::uint32_t type, const QByteA
 bool TRegistry::DeleteValue(const QString& name)
 {
     const QString failed = QStringLiteral("Failed to delete '%1'").arg(name);
-    if (impl_->change.lock == OpenChange::Lock::Failed) impl_->Throw(failed, impl_->change.lockError);
-    if (impl_->currentKey == 0 || !impl_->EnsureOpen()) impl_->Throw(failed);
-    if (!impl_->TakeFirstWriteLock()) impl_->Throw(failed, impl_->change.lockError);
+    impl_->BeginWrite(failed);
     if (const int rc = impl_->Remove(impl_->currentKey, name); rc != SQLITE_DONE) impl_->Throw(failed, rc);
     return sqlite3_changes(impl_->connection.Db()) > 0;
 }

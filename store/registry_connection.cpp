@@ -100,6 +100,7 @@ bool Connection::OpenFile(bool create, bool inChange)
     if (fresh && !readOnly && !CreateSchema(inChange)) return false;
 
     state_ = State::Ready;
+    withoutTables_ = fresh && readOnlyAsked_;
     held_ = false;
     problem_.clear();
     if (readOnlyAsked_) return true;
@@ -120,7 +121,10 @@ bool Connection::OpenFile(bool create, bool inChange)
 bool Connection::ReadableAfterCutShortSave()
 {
     std::int64_t tables = 0;
-    if (QueryInt(db_, "SELECT count(*) FROM sqlite_schema", tables) != SQLITE_READONLY_ROLLBACK) return true;
+    const int first = QueryInt(db_, "SELECT count(*) FROM sqlite_schema", tables);
+    // Held by another program: said now, after one wait rather than two.
+    if (IsBusy(first)) return Busy();
+    if (first != SQLITE_READONLY_ROLLBACK) return true;
     // A save was cut short (the game ended in the middle of one): its
     // journal holds what the store held before, and it must be put back
     // before the store can be read. A read-only connection cannot, so a

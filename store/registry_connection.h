@@ -60,6 +60,9 @@ public:
     // The file was found empty while another connection held it to make
     // its tables: a store not made yet, so there is no key in it either.
     bool EmptyAndHeld() const { return state_ != State::Ready && emptyAndHeld_; }
+    // Opened read-only, as asked, on an empty file, which gets no tables:
+    // it has no key.
+    bool WithoutTables() const { return state_ == State::Ready && withoutTables_; }
     // Whether `rc` means that another connection holds a lock.
     static bool IsBusy(int rc);
 
@@ -118,6 +121,7 @@ private:
     bool held_ = false;
     bool schemaUncommitted_ = false;
     bool emptyAndHeld_ = false;
+    bool withoutTables_ = false;
     std::map<std::string_view, std::unique_ptr<Statement>> prepared_;
 };
 

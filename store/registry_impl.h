@@ -51,6 +51,7 @@ struct TRegistry::Impl {
     // reason when another program holds the store, else an
     // ERegistryException.
     [[noreturn]] void Throw(const QString& failure, int rc = 0) const;
+    static QString FailedToSet(const QString& name);
 
     // ---- the changes (registry_transaction.cpp) ----
     // Before a write: takes the lock of a transaction started at its first
@@ -66,12 +67,18 @@ struct TRegistry::Impl {
                                         int* error = nullptr);
     // The current key's value, or nullopt when missing; throws on failure.
     std::optional<Value> Lookup(const QString& name);
+    // Before a write or delete on the current key: throws `failure` with its
+    // reason when the change's lock could not be had, no key is current, the
+    // store cannot be opened, or the first write's lock cannot be had.
+    void BeginWrite(const QString& failure);
     void Write(const QString& name, std::uint32_t type, const QByteArray& data);
     // The SQLite result of the statement (SQLITE_DONE when it ran).
     int Put(std::int64_t key, const QString& name, std::uint32_t type, const QByteArray& data);
     int Remove(std::int64_t key, const QString& name);
     // True only when a lookup succeeds and finds no such key.
     bool KeyIsGone(std::int64_t key);
+    // Makes `key`, stored under the names `storedNames`, the current key.
+    void Enter(std::int64_t key, const QStringList& storedNames);
 
     Connection connection;
     OpenChange change;

@@ -85,9 +85,8 @@ void TRegistry::Transaction::Commit()
     const QString failed = QStringLiteral("Failed to commit the transaction on '%1'").arg(impl.connection.Path());
     if (!open_) throw ERegistryException(failed);
     const bool firstWrite = start_ == Start::AtFirstWrite;
-    const QString commitFailed = firstWrite && !impl.change.firstValue.isEmpty()
-                                     ? QStringLiteral("Failed to set data for '%1'").arg(impl.change.firstValue)
-                                     : failed;
+    const QString commitFailed =
+        firstWrite && !impl.change.firstValue.isEmpty() ? Impl::FailedToSet(impl.change.firstValue) : failed;
     if (firstWrite && impl.change.lock != OpenChange::Lock::Held) {
         // Nothing was written, so there is nothing to store.
         impl.EndChange();

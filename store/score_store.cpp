@@ -21,10 +21,6 @@ void WriteAsOneChange(TRegistry& registry, const std::function<void()>& writes)
     change.Commit();
 }
 
-} // namespace
-
-namespace {
-
 // A cash-out's change that cannot start or commit stores none of its
 // writes; it fails as its first write would, with the reason of `failure`.
 // Every ranking cash-out writes Score10 first: the move from place 9, or the

@@ -14,6 +14,9 @@ struct Options {
     bool unicode = false;
     bool force = false;
     bool help = false;
+
+    // The file is standard input or output: empty (export only) or "-".
+    bool UsesStandardStream() const { return file.isEmpty() || file == QLatin1String("-"); }
 };
 
 // One line on standard error, named by the tool.

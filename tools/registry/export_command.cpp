@@ -21,14 +21,13 @@ namespace {
 // empty or "-") is the store itself: the same file by device and inode, by
 // whatever name or link it is reached. Writing it there would replace the
 // store with its own text.
-bool OutputIsTheStore(const QString& file, const QString& database)
+bool OutputIsTheStore(const Options& options)
 {
     struct stat storeFile {};
-    if (::stat(QFile::encodeName(database).constData(), &storeFile) != 0) return false;
+    if (::stat(QFile::encodeName(options.database).constData(), &storeFile) != 0) return false;
     struct stat output {};
-    const bool toStandardOutput = file.isEmpty() || file == QLatin1String("-");
-    const int found =
-        toStandardOutput ? ::fstat(STDOUT_FILENO, &output) : ::stat(QFile::encodeName(file).constData(), &output);
+    const int found = options.UsesStandardStream() ? ::fstat(STDOUT_FILENO, &output)
+                                                   : ::stat(QFile::encodeName(options.file).constData(), &output);
     return found == 0 && output.st_dev == storeFile.st_dev && output.st_ino == storeFile.st_ino;
 }
 
@@ -41,18 +40,25 @@ int Export(const Options& options)
         PrintError(QStringLiteral("there is no store at %1 (the game has saved nothing yet)").arg(options.database));
         return kExitFailure;
     }
-    if (OutputIsTheStore(options.file, options.database)) {
+    if (OutputIsTheStore(options)) {
         PrintError(QStringLiteral("%1 is the store itself; the export would replace the stored values with their "
                                   "text, so nothing was written")
-                       .arg(options.file.isEmpty() || options.file == QLatin1String("-")
-                                ? QStringLiteral("the standard output")
-                                : options.file));
+                       .arg(options.UsesStandardStream() ? QStringLiteral("the standard output") : options.file));
         return kExitFailure;
     }
     store::TRegistry registry(options.database);
     registry.SetReadOnly();
     registry.SetRootKey(store::HKEY_USERS);
-    if (!registry.OpenKey(store::ScoreStore::kApplicationKey, false)) {
+    // A store that cannot be read says why; only a key really absent is
+    // "no key".
+    bool opened = false;
+    try {
+        opened = store::ScoreStore(registry).OpenApplicationKey();
+    } catch (const store::ERegistryException& error) {
+        PrintError(error.OneLine());
+        return kExitFailure;
+    }
+    if (!opened) {
         const QString problem = registry.StoreProblem();
         PrintError(problem.isEmpty()
                        ? QStringLiteral("the store %1 has no key %2").arg(options.database, ApplicationKeyPath())
@@ -74,7 +80,7 @@ int Export(const Options& options)
         return kExitFailure;
     }
 
-    if (options.file.isEmpty() || options.file == QLatin1String("-")) {
+    if (options.UsesStandardStream()) {
         const auto size = std::size_t(written.bytes.size());
         if (std::fwrite(written.bytes.constData(), 1, size, stdout) != size || std::fflush(stdout) != 0) {
             PrintError(QStringLiteral("cannot write to standard output"));

@@ -1,9 +1,10 @@
 #include "tools/registry/file_output.h"
 
+#include "store/store_folder.h"
+
 #include <QFile>
 #include <QFileInfo>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,11 +68,7 @@ bool ReplaceFile(const QString& path, const QByteArray& bytes, QString& why)
     if (::rename(temporary.constData(), targetName.constData()) != 0) return failed("while renaming it into place");
     // The new name survives a power loss only once the folder's entry is on
     // disk; the file itself is whole either way.
-    const int folder = ::open(QFile::encodeName(target.absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
+    store::SyncFolder(target.absolutePath());
     return true;
 }
 

@@ -24,7 +24,7 @@ constexpr qint64 kMostFileBytes = 64 * 1024 * 1024;
 std::optional<QByteArray> ReadInput(const Options& options, const QString& shownName)
 {
     QFile file;
-    const bool fromInput = options.file == QLatin1String("-");
+    const bool fromInput = options.UsesStandardStream();
     const bool opened = fromInput ? file.open(stdin, QIODevice::ReadOnly)
                                   : (file.setFileName(options.file), file.open(QIODevice::ReadOnly));
     const auto tooLarge = [&] {
@@ -160,7 +160,7 @@ private:
 
 int Import(const Options& options)
 {
-    const QString shownName = options.file == QLatin1String("-") ? QStringLiteral("<stdin>") : options.file;
+    const QString shownName = options.UsesStandardStream() ? QStringLiteral("<stdin>") : options.file;
     const auto bytes = ReadInput(options, shownName);
     if (!bytes) return kExitFailure;
     const auto lineError = [&](int line, const QString& message) {
