@@ -61,11 +61,7 @@ protected:
         QTest::qWait(afterMs);
         EXPECT_TRUE(recorder.Stop()) << "parecord did not end cleanly";
 
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        const QByteArray bytes = file.readAll();
-        platform::SoundDecodeResult decoded = platform::DecodeSound(
-            std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())), 600);
+        platform::SoundDecodeResult decoded = DecodeFile(path, 600);
         EXPECT_TRUE(decoded.Ok()) << decoded.error;
         EXPECT_EQ(decoded.sound.channels, 1);
         return {std::move(decoded.sound.samples), decoded.sound.sampleRate};

@@ -18,15 +18,6 @@ using namespace soundtest;
 
 namespace {
 
-platform::SoundDecodeResult DecodeFile(const QString& path, double maxSeconds = 300)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {{}, "cannot open " + path.toStdString()};
-    const QByteArray bytes = file.readAll();
-    return platform::DecodeSound(
-        std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())), maxSeconds);
-}
-
 // How often one channel's signal rises through zero per second, over its
 // first `seconds`; the signal must swing past a tenth of full scale each
 // way, so that a lossy format's noise near silence does not count.

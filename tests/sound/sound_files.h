@@ -1,6 +1,9 @@
 #pragma once
 
-// Test sounds: tones written by libsndfile in any format it writes.
+// Test sounds: tones written by libsndfile in any format it writes, and
+// files read back through the game's decoder.
+
+#include "platform/sound/sound_file.h"
 
 #include <QFile>
 #include <QString>
@@ -8,6 +11,9 @@
 #include <sndfile.h>
 
 #include <cmath>
+#include <cstdint>
+#include <span>
+#include <string>
 #include <vector>
 
 namespace soundtest {
@@ -63,6 +69,16 @@ inline bool WriteSound(const QString& path, int format, int rate, int channels, 
 inline bool WriteToneWav(const QString& path, const std::vector<Segment>& segments, int rate = 44100)
 {
     return WriteSound(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, rate, 1, Tone(segments, rate));
+}
+
+// The file at `path` as the game decodes it, at most `maxSeconds` long.
+inline platform::SoundDecodeResult DecodeFile(const QString& path, double maxSeconds = 300)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {{}, "cannot open " + path.toStdString()};
+    const QByteArray bytes = file.readAll();
+    return platform::DecodeSound(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())), maxSeconds);
 }
 
 } // namespace soundtest

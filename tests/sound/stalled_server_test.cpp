@@ -201,11 +201,7 @@ TEST_F(StalledMidRunTest, playingReturnsAtOnceAndOnlyNewSoundsPlayOnceTheServerA
     QTest::qWait(2500);
     ASSERT_TRUE(recorder.Stop());
 
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    platform::SoundDecodeResult decoded = platform::DecodeSound(
-        std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())), 600);
+    platform::SoundDecodeResult decoded = DecodeFile(path, 600);
     ASSERT_TRUE(decoded.Ok()) << decoded.error;
     const Recording r{std::move(decoded.sound.samples), decoded.sound.sampleRate};
     ASSERT_GT(Peak(r), 0.1f) << "nothing was heard";
