@@ -1,6 +1,6 @@
 // Program start.
-#include "game/display_platform.h"
 #include "game/program.h"
+#include "platform/display_platform.h"
 
 #include <QApplication>
 #include <QList>
@@ -83,8 +83,8 @@ void HoldStartMessages(QtMsgType type, const QMessageLogContext& context, const 
         for (const HeldMessage& held : Held())
             waylandPluginMissing |=
                 held.text.contains(QLatin1String("Could not find the Qt platform plugin \"wayland"));
-        const QByteArray line =
-            CannotOpenMessage(qgetenv("QT_QPA_PLATFORM"), ReadDisplayEnvironment(), waylandPluginMissing);
+        const QByteArray line = platform::CannotOpenMessage(qgetenv("QT_QPA_PLATFORM"),
+                                                            platform::ReadDisplayEnvironment(), waylandPluginMissing);
         std::fprintf(stderr, "%s\n", line.constData());
         std::fflush(stderr);
         _exit(EXIT_FAILURE);
@@ -108,7 +108,7 @@ int main(int argc, char** argv)
     if (const std::optional<int> status = AnswerFromCommandLine(argc, argv)) return *status;
     // Without any display the toolkit would abort with a long message; say
     // it in one line instead.
-    const DisplayEnvironment environment = ReadDisplayEnvironment();
+    const platform::DisplayEnvironment environment = platform::ReadDisplayEnvironment();
     const bool offscreen = environment.qtPlatform.startsWith("offscreen");
     if (!offscreen && environment.display.isEmpty() && environment.waylandDisplay.isEmpty()) {
         std::fprintf(stderr, "pelloway: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
@@ -116,7 +116,7 @@ int main(int argc, char** argv)
     }
     // X11 (XWayland on a Wayland desktop) before Wayland, unless the player
     // chose: see ChooseQtPlatform.
-    if (const QByteArray platforms = ChooseQtPlatform(environment); !platforms.isEmpty())
+    if (const QByteArray platforms = platform::ChooseQtPlatform(environment); !platforms.isEmpty())
         qputenv("QT_QPA_PLATFORM", platforms);
     // A relative XDG_CONFIG_HOME is not valid under the XDG base-directory
     // rules. The store ignores it; drop it for the libraries too (the sound

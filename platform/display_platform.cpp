@@ -1,7 +1,9 @@
-#include "game/display_platform.h"
+#include "platform/display_platform.h"
 
 #include <QByteArrayList>
 #include <QtGlobal>
+
+namespace platform {
 
 DisplayEnvironment ReadDisplayEnvironment()
 {
@@ -48,3 +50,5 @@ QByteArray CannotOpenMessage(const QByteArray& platforms, const DisplayEnvironme
     if (parts.isEmpty()) parts << "cannot open the display platform \"" + platforms + '"';
     return "pelloway: " + parts.join(", and ");
 }
+
+} // namespace platform

@@ -1,8 +1,10 @@
 // Which window system the game opens, from the player's environment, and
 // the line it gives when none can be opened.
-#include "game/display_platform.h"
+#include "platform/display_platform.h"
 
 #include <gtest/gtest.h>
+
+using platform::DisplayEnvironment;
 
 namespace {
 

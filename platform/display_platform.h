@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+namespace platform {
+
 // What the player's session says of its displays, as the environment holds it.
 struct DisplayEnvironment {
     QByteArray qtPlatform;     // QT_QPA_PLATFORM: the player's own choice
@@ -24,3 +26,5 @@ QByteArray ChooseQtPlatform(const DisplayEnvironment& environment);
 // them) could be opened, naming what is missing.
 QByteArray CannotOpenMessage(const QByteArray& platforms, const DisplayEnvironment& environment,
                              bool waylandPluginMissing);
+
+} // namespace platform
