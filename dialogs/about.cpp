@@ -1,6 +1,6 @@
 #include "dialogs/about.h"
 
-#include "dialogs/chip.h"
+#include "cards/chip.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/error_box.h"
 #include "platform/widgets/fonts.h"

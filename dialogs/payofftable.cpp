@@ -1,6 +1,6 @@
 #include "dialogs/payofftable.h"
 
-#include "dialogs/chip.h"
+#include "cards/chip.h"
 #include "dialogs/main_window_link.h"
 #include "platform/conversion.h"
 #include "platform/widgets/error_box.h"

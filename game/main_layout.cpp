@@ -3,7 +3,7 @@
 // chip lies on its holder), and the menu.
 #include "game/main_form.h"
 
-#include "dialogs/chip.h"
+#include "cards/chip.h"
 #include "game/sleeper.h"
 #include "game/table_state.h"
 #include "platform/conversion.h"

@@ -1,4 +1,4 @@
-#include "dialogs/chip.h"
+#include "cards/chip.h"
 
 #include "platform/widgets/controls.h"
 
