@@ -12,6 +12,7 @@
 #include "platform/random.h"
 #include "platform/sound/sound.h"
 #include "platform/widgets/activation.h"
+#include "platform/widgets/activation_retry.h"
 #include "platform/widgets/error_box.h"
 #include "platform/x11/centring.h"
 #include "platform/x11/window_hints.h"
@@ -43,59 +44,9 @@ private:
     TFormMain& form_;
 };
 
-// After an activation that another program's lock ended, the next click or
-// key on the table and the next dialog the player dismisses try the
-// activation again, as the next activation would: a start under a lock
-// would otherwise never load the stored values, since only the High Scores
-// that a cash-out shows brings the next activation. The error boxes do not
-// count, so that a lock that stays is said once for each thing the player
-// does, not again at every box. Several events of one action try once.
-class TFormMain::ActivationRetry final : public QObject {
-public:
-    explicit ActivationRetry(TFormMain& form) : form_(form) {}
-    ~ActivationRetry() override { SetPending(false); }
-
-    bool Pending() const { return pending_; }
-    void SetPending(bool pending)
-    {
-        if (pending == pending_ || !qApp) return;
-        pending_ = pending;
-        if (pending)
-            qApp->installEventFilter(this);
-        else
-            qApp->removeEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (!watched->isWidgetType()) return false;
-        const auto* widget = static_cast<QWidget*>(watched);
-        const QEvent::Type type = event->type();
-        const bool onTable =
-            (type == QEvent::MouseButtonPress || type == QEvent::KeyPress) && widget->window() == &form_;
-        const bool dialogDismissed =
-            type == QEvent::Hide && widget->isWindow() && widget->isModal() && !platform::IsErrorBox(widget);
-        if ((onTable || dialogDismissed) && !scheduled_) {
-            scheduled_ = true;
-            // Once the event has been handled, and the dialog is gone.
-            QTimer::singleShot(0, this, [this] {
-                scheduled_ = false;
-                if (pending_ && !QApplication::activeModalWidget() && !form_.IsDancing())
-                    platform::Guarded([this] { form_.FormActivate(&form_); });
-            });
-        }
-        return false;
-    }
-
-private:
-    TFormMain& form_;
-    bool pending_ = false;
-    bool scheduled_ = false;
-};
-
 TFormMain::TFormMain(const QString& registryPath)
-    : registryPath_(registryPath), activationRetry_(std::make_unique<ActivationRetry>(*this))
+    : registryPath_(registryPath), activationRetry_(std::make_unique<platform::ActivationRetry>(
+                                       this, [this] { return IsDancing(); }, [this] { FormActivate(this); }))
 {
     setObjectName(QStringLiteral("FormMain"));
     BuildLayout();
@@ -144,7 +95,7 @@ void TFormMain::FormDestroy(QObject*)
 void TFormMain::FormActivate(QObject*)
 {
     // Another program's lock held past the wait leaves the activation to be
-    // tried again (see ActivationRetry); a store that could be read ends
+    // tried again (see platform::ActivationRetry); a store that could be read ends
     // that, whatever else failed.
     activationRetry_->SetPending(false);
     try {

@@ -13,6 +13,9 @@
 class QAction;
 class QMenu;
 class QStatusBar;
+namespace platform {
+class ActivationRetry;
+}
 namespace store {
 class TRegistry;
 }
@@ -179,8 +182,7 @@ private:
 
     QString registryPath_;
     bool storeProblemShown_ = false;
-    class ActivationRetry;
-    std::unique_ptr<ActivationRetry> activationRetry_;
+    std::unique_ptr<platform::ActivationRetry> activationRetry_;
     bool audioChecked_ = false;
     class ScreenReaderWatch;
     std::unique_ptr<ScreenReaderWatch> screenReaderWatch_;
