@@ -10,24 +10,25 @@ TformPayOffTable* formPayOffTable = nullptr;
 
 namespace {
 
+// The label of each pay line's row, top to bottom as on screen, that is by
+// line number; its caption is the line's name. "Four of a Kind" (line 7)
+// stands above "Straight Flush" (line 8).
 struct PayRow {
     const char* label;
     int left;
     int top;
-    const char* caption;
 };
 
-// Top to bottom as on screen; "Four of a Kind" stands above "Straight Flush".
-constexpr PayRow kRows[store::kPayLines] = {
-    {"Label3", 13, 40, "Pair of Tens or Higher"},
-    {"Label4", 43, 62, "Two Pair"},
-    {"Label5", 28, 84, "Three of a Kind"},
-    {"Label6", 46, 106, "Straight"},
-    {"Label7", 52, 128, "Flush"},
-    {"Label8", 39, 150, "Full House"},
-    {"Label10", 31, 172, "Four of a Kind"},
-    {"Label9", 32, 194, "Straight Flush"},
-    {"Label11", 37, 216, "Royal Flush"},
+constexpr PayRow kRows[rules::kPayLines] = {
+    {"Label3", 13, 40},   // line 1
+    {"Label4", 43, 62},   // line 2
+    {"Label5", 28, 84},   // line 3
+    {"Label6", 46, 106},  // line 4
+    {"Label7", 52, 128},  // line 5
+    {"Label8", 39, 150},  // line 6
+    {"Label10", 31, 172}, // line 7
+    {"Label9", 32, 194},  // line 8
+    {"Label11", 37, 216}, // line 9
 };
 
 } // namespace
@@ -38,7 +39,7 @@ TformPayOffTable::TformPayOffTable(MainWindowLink& mainWindow, QWidget* parent) 
     setWindowTitle(QStringLiteral("PayOff Table"));
     setFont(platform::PixelFont(11));
     SetClientSize(222, 279);
-    for (int line = 1; line <= store::kPayLines; ++line)
+    for (int line = 1; line <= rules::kPayLines; ++line)
         payTexts_[std::size_t(line - 1)] = platform::IntToStr(store::kDefaultPays[std::size_t(line - 1)]);
 }
 
@@ -74,9 +75,10 @@ void TformPayOffTable::CreateContents()
     Label2->setFont(platform::PixelFont(13, true));
     Label2->setGeometry(152, 8, 47, 16);
 
-    for (int line = 1; line <= store::kPayLines; ++line) {
+    for (int line = 1; line <= rules::kPayLines; ++line) {
         const PayRow& row = kRows[line - 1];
-        auto* label = new platform::TLabel(QString::fromLatin1(row.caption), this);
+        const QString caption = QString::fromLatin1(rules::PayLineNumbered(line).name);
+        auto* label = new platform::TLabel(caption, this);
         label->setObjectName(QString::fromLatin1(row.label));
         label->move(row.left, row.top);
         label->SetAutoSize(true);
@@ -88,7 +90,7 @@ void TformPayOffTable::CreateContents()
         // A stored pay of four digits shows whole, although only three can
         // be typed.
         edit->SetShownDigits(kTypedPayLength + 1);
-        edit->setAccessibleName(QString::fromLatin1(row.caption));
+        edit->setAccessibleName(caption);
         label->setBuddy(edit);
         pays_[std::size_t(line - 1)] = edit;
     }
@@ -102,7 +104,7 @@ void TformPayOffTable::CreateContents()
     // The OK button first, so it has the focus when the dialog opens, then
     // the edits from Pay1 down.
     setTabOrder(BitBtn1, pays_[0]);
-    for (int line = 1; line < store::kPayLines; ++line)
+    for (int line = 1; line < rules::kPayLines; ++line)
         setTabOrder(pays_[std::size_t(line - 1)], pays_[std::size_t(line)]);
     BitBtn1->setFocus();
     platform::Bind(BitBtn1, &QPushButton::clicked, this, &TformPayOffTable::BitBtn1Click);

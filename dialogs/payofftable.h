@@ -2,6 +2,7 @@
 
 #include "platform/widgets/controls.h"
 #include "platform/widgets/forms.h"
+#include "rules/pay_lines.h"
 #include "store/score_store.h"
 
 #include <array>
@@ -44,9 +45,9 @@ protected:
 
 private:
     MainWindowLink& mainWindow_;
-    std::array<platform::TEdit*, store::kPayLines> pays_{};
+    std::array<platform::TEdit*, rules::kPayLines> pays_{};
     // The edits' texts until the edits are made.
-    std::array<QString, store::kPayLines> payTexts_;
+    std::array<QString, rules::kPayLines> payTexts_;
 };
 
 extern TformPayOffTable* formPayOffTable;

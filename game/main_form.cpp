@@ -16,6 +16,7 @@
 #include "platform/widgets/error_box.h"
 #include "platform/x11/centring.h"
 #include "platform/x11/window_hints.h"
+#include "rules/pay_lines.h"
 #include "store/registry.h"
 #include "store/score_store.h"
 
@@ -139,7 +140,7 @@ void TFormMain::RetrieveValues()
     store::ScoreStore scores(*Registry);
     // Each item is shown right after its own read: a failure leaves what was
     // loaded before it in place.
-    for (int line = 1; line <= store::kPayLines; ++line)
+    for (int line = 1; line <= rules::kPayLines; ++line)
         formPayOffTable->SetPayText(line, platform::IntToStr(scores.ReadPay(line)));
     for (int place = 1; place <= store::kPlaces; ++place) {
         const store::ScoreEntryParts entry = scores.ReadEntry(place);

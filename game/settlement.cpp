@@ -6,31 +6,36 @@
 #include "game/sleeper.h"
 #include "game/table_state.h"
 #include "platform/conversion.h"
+#include "rules/pay_lines.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <array>
+
 namespace {
 
-struct SettlementRow {
-    bool (TFormMain::*holds)();
-    int payLine; // the Pay-Off Table edit that holds the ratio
+// What the table does for one pay line.
+struct LineSettlement {
+    bool (TFormMain::*holds)(); // the table's question for the line's hand
     const char* status;
     const char* sound;
 };
 
-// In the order the hands are tried, best first.
-constexpr SettlementRow kSettlement[] = {
-    {&TFormMain::WinCheckRoyalFlush, 9, "WOOHOO!  ROYAL FLUSH", "win6.wav"},
-    {&TFormMain::WinCheckStraightFlush, 8, "Win!  Straight Flush!", "win5.wav"},
-    {&TFormMain::WinCheckFourOfAKind, 7, "WIN!  Four of a Kind!", "win5.wav"},
-    {&TFormMain::WinCheckFullHouse, 6, "Win!  Full House!", "win4.wav"},
-    {&TFormMain::WinCheckFlush, 5, "Win!  Flush!", "win4.wav"},
-    {&TFormMain::WinCheckStraight, 4, "Win!  Straight!", "win3.wav"},
-    {&TFormMain::WinCheckThreeOfAKind, 3, "Win!  Three of a Kind!", "win2.wav"},
-    {&TFormMain::WinCheckTwoPair, 2, "Win!  Two Pair!", "win1.wav"},
-    {&TFormMain::WinCheckPair, 1, "Win!  Pair of Tens or Better!", "win1.wav"},
-};
+// Index = pay line (rules/pay_lines.h); the settlement asks the lines in the
+// rules' order, best first.
+constexpr std::array<LineSettlement, rules::kPayLines + 1> kLineSettlements = {{
+    {nullptr, nullptr, nullptr}, // kNoPayLine: settled as a loss
+    {&TFormMain::WinCheckPair, "Win!  Pair of Tens or Better!", "win1.wav"},
+    {&TFormMain::WinCheckTwoPair, "Win!  Two Pair!", "win1.wav"},
+    {&TFormMain::WinCheckThreeOfAKind, "Win!  Three of a Kind!", "win2.wav"},
+    {&TFormMain::WinCheckStraight, "Win!  Straight!", "win3.wav"},
+    {&TFormMain::WinCheckFlush, "Win!  Flush!", "win4.wav"},
+    {&TFormMain::WinCheckFullHouse, "Win!  Full House!", "win4.wav"},
+    {&TFormMain::WinCheckFourOfAKind, "WIN!  Four of a Kind!", "win5.wav"},
+    {&TFormMain::WinCheckStraightFlush, "Win!  Straight Flush!", "win5.wav"},
+    {&TFormMain::WinCheckRoyalFlush, "WOOHOO!  ROYAL FLUSH", "win6.wav"},
+}};
 
 } // namespace
 
@@ -82,23 +87,24 @@ bool TFormMain::WinCheckRoyalFlush()
 
 void TFormMain::WinCheck()
 {
-    const SettlementRow* paying = nullptr;
-    for (const SettlementRow& row : kSettlement) {
-        if ((this->*row.holds)()) {
-            paying = &row;
+    int paying = rules::kNoPayLine;
+    for (const rules::PayLine& line : rules::kPayLinesBestFirst) {
+        if ((this->*kLineSettlements[std::size_t(line.number)].holds)()) {
+            paying = line.number;
             break;
         }
     }
-    if (paying) {
+    if (paying != rules::kNoPayLine) {
+        const LineSettlement& row = kLineSettlements[std::size_t(paying)];
         // Read at the moment of payment; a text that is not a number fails
         // here, before anything has changed.
-        const std::int32_t ratio = platform::StrToInt(formPayOffTable->PayText(paying->payLine));
+        const std::int32_t ratio = platform::StrToInt(formPayOffTable->PayText(paying));
         // Money saturates at the 32-bit bounds instead of wrapping round.
         LastPayOff = platform::SaturatingMul(ratio, Stake);
         PayOffLabel->SetCaption(platform::IntToStr(LastPayOff));
         Cash = platform::SaturatingAdd(Cash, LastPayOff);
-        GameStatus->SetCaption(QString::fromLatin1(paying->status));
-        PlaySound(QString::fromLatin1(paying->sound));
+        GameStatus->SetCaption(QString::fromLatin1(row.status));
+        PlaySound(QString::fromLatin1(row.sound));
         Dance();
     } else {
         Cash = platform::SaturatingSub(Cash, Stake);

@@ -1,6 +1,6 @@
 #include "odds/exact_odds.h"
 
-#include "rules/hand_evaluation.h"
+#include "rules/pay_lines.h"
 
 #include <algorithm>
 

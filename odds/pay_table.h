@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rules/hand_evaluation.h"
+#include "rules/pay_lines.h"
 
 #include <array>
 #include <cstdint>
@@ -18,12 +18,12 @@ constexpr std::int64_t Payout(const PayTable& pays, int line)
     return line == rules::kNoPayLine ? -1 : std::int64_t(pays[std::size_t(line - 1)]);
 }
 
-// The hands as the Pay-Off Table dialog names them, index = pay line;
-// kNoPayLine is every other hand.
-constexpr std::array<const char*, rules::kPayLines + 1> kLineNames = {
-    "Any other hand", "Pair of Tens or Higher", "Two Pair",       "Three of a Kind", "Straight", "Flush",
-    "Full House",     "Four of a Kind",         "Straight Flush", "Royal Flush",
-};
+// The hand of a pay line as the Pay-Off Table names it, or "Any other hand"
+// for kNoPayLine.
+constexpr const char* LineName(int line)
+{
+    return line == rules::kNoPayLine ? "Any other hand" : rules::PayLineNumbered(line).name;
+}
 
 // The orders of the cards seen before each decision and after the last.
 constexpr std::int64_t kThreeCardSets = 22'100;   // C(52, 3)

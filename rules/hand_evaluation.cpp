@@ -140,20 +140,4 @@ bool IsRoyalFlush(const Hand& cards)
     return ten && jack && queen && king && ace;
 }
 
-namespace {
-using Predicate = bool (*)(const Hand&);
-// Indexed by pay line, 1..9; the settlement tries them from line 9 down.
-constexpr Predicate kLinePredicates[kPayLines + 1] = {
-    nullptr, IsPairOfTensOrBetter, IsTwoPair,     IsThreeOfAKind,  IsStraight,
-    IsFlush, IsFullHouse,          IsFourOfAKind, IsStraightFlush, IsRoyalFlush,
-};
-} // namespace
-
-int Classify(const Hand& cards)
-{
-    for (int line = kPayLines; line >= 1; --line)
-        if (kLinePredicates[line](cards)) return line;
-    return kNoPayLine;
-}
-
 } // namespace rules

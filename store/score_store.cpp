@@ -65,7 +65,7 @@ void ScoreStore::CreateApplicationKeyWithDefaults()
     registry_.OpenKey(kApplicationKey, true);
     for (int place = 1; place <= kPlaces; ++place)
         registry_.WriteString(ScoreName(place), kEmptyEntry);
-    for (int line = 1; line <= kPayLines; ++line)
+    for (int line = 1; line <= rules::kPayLines; ++line)
         registry_.WriteInteger(PayName(line), kDefaultPays[std::size_t(line - 1)]);
     change.Commit();
 }
@@ -83,7 +83,7 @@ void ScoreStore::WritePay(int line, std::int32_t pay)
 void ScoreStore::SavePays(const std::function<std::int32_t(int line)>& payOf)
 {
     WriteAsOneChange(registry_, [&] {
-        for (int line = 1; line <= kPayLines; ++line)
+        for (int line = 1; line <= rules::kPayLines; ++line)
             WritePay(line, payOf(line));
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rules/pay_lines.h"
 #include "store/registry.h"
 #include "store/score_entry.h"
 
@@ -13,9 +14,8 @@
 
 namespace store {
 
-constexpr int kPayLines = 9;
 // The pay table written at the first run, Pay1 .. Pay9.
-constexpr std::array<std::int32_t, kPayLines> kDefaultPays = {1, 2, 3, 5, 8, 11, 50, 100, 200};
+constexpr std::array<std::int32_t, rules::kPayLines> kDefaultPays = {1, 2, 3, 5, 8, 11, 50, 100, 200};
 
 // The game's stored pay table and high scores, in one key of the registry.
 // This class owns the key's path and every value name; callers speak of pay

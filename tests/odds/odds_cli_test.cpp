@@ -64,6 +64,31 @@ TEST_F(OddsCliTest, withoutAStoreTheGamesDefaultsAreWorkedOutAndNoStoreIsMade)
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Store())));
 }
 
+// The pay table and the final hands name each line as the Pay-Off Table
+// does; the final hands run best first, down to every other hand.
+TEST_F(OddsCliTest, namesTheLinesAsThePayOffTableDoes)
+{
+    const Result r = Odds({"--pays", "1,2,3,5,8,11,50,100,200"});
+    EXPECT_TRUE(Has(r.out, "  Pair of Tens or Higher            1 to 1\n"
+                           "  Two Pair                          2 to 1\n"
+                           "  Three of a Kind                   3 to 1\n"
+                           "  Straight                          5 to 1\n"
+                           "  Flush                             8 to 1\n"
+                           "  Full House                       11 to 1\n"
+                           "  Four of a Kind                   50 to 1\n"
+                           "  Straight Flush                  100 to 1\n"
+                           "  Royal Flush                     200 to 1\n"))
+        << r.out;
+    std::string::size_type at = r.out.find("Final hands");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    for (const char* hand : {"Royal Flush", "Straight Flush", "Four of a Kind", "Full House", "Flush", "Straight",
+                             "Three of a Kind", "Two Pair", "Pair of Tens or Higher", "Any other hand"}) {
+        at = r.out.find(std::string("\n  ") + hand + " ", at);
+        ASSERT_NE(at, std::string::npos) << hand << " in the final hands, in order:\n" << r.out;
+        ++at;
+    }
+}
+
 TEST_F(OddsCliTest, aStoreWithoutTheGamesKeyGivesTheDefaultsAndStaysWithoutIt)
 {
     {

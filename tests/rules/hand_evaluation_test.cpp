@@ -1,6 +1,7 @@
 // The nine predicates against an independent classifier that counts ranks
 // and suits, over every five-card hand.
 #include "rules/hand_evaluation.h"
+#include "rules/pay_lines.h"
 
 #include <gtest/gtest.h>
 

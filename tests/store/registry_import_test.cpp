@@ -3,6 +3,7 @@
 #include "tests/store/registry_tool_support.h"
 
 #include "platform/conversion.h"
+#include "rules/pay_lines.h"
 #include "store/score_entry.h"
 #include "store/score_store.h"
 #include "tools/registry/reg_text.h"
@@ -38,7 +39,7 @@ QString GameLoadProblem(store::TRegistry& registry)
 {
     store::ScoreStore scores(registry);
     try {
-        for (int line = 1; line <= store::kPayLines; ++line)
+        for (int line = 1; line <= rules::kPayLines; ++line)
             scores.ReadPay(line);
         for (int place = 1; place <= store::kPlaces; ++place)
             platform::StrToInt(store::ParseScoreEntry(scores.ReadScore(place)).dollarsText);
@@ -117,7 +118,7 @@ TEST_F(RegistryToolTest, aNewKeyGetsTheGamesDefaultsBeforeTheFilesValues)
     QStringList expectedNames;
     for (int place = 1; place <= store::kPlaces; ++place)
         expectedNames.append(store::ScoreStore::ScoreName(place));
-    for (int line = 1; line <= store::kPayLines; ++line)
+    for (int line = 1; line <= rules::kPayLines; ++line)
         expectedNames.append(store::ScoreStore::PayName(line));
 
     struct Start {

@@ -2,6 +2,7 @@
 
 #include "platform/conversion.h"
 #include "platform/exceptions.h"
+#include "rules/pay_lines.h"
 #include "store/registry.h"
 #include "store/score_store.h"
 #include "store/store_folder.h"
@@ -149,7 +150,7 @@ odds::PayTable StoredPays(const QString& path, std::string& source)
     }
     odds::PayTable pays{};
     try {
-        for (int line = 1; line <= store::kPayLines; ++line)
+        for (int line = 1; line <= rules::kPayLines; ++line)
             pays[std::size_t(line - 1)] = scores.ReadPay(line);
     } catch (const store::ERegistryException& error) {
         throw StoreError{shown + ": " + error.OneLine().toStdString()};

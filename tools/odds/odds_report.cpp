@@ -78,7 +78,7 @@ void PrintTable(const TableReport& report, std::ostream& out)
     const Derived d = DerivedOf(f);
     out << "Pay table (" << report.source << "):\n";
     for (int line = 1; line <= rules::kPayLines; ++line)
-        out << "  " << std::left << std::setw(24) << odds::kLineNames[std::size_t(line)] << std::right << std::setw(11)
+        out << "  " << std::left << std::setw(24) << odds::LineName(line) << std::right << std::setw(11)
             << report.pays[std::size_t(line - 1)] << " to 1\n";
     out << "\nUnder best play (a bet rides only when riding has a positive expectation):\n"
         << "  Expected return per hand:    " << ToDecimal(d.perHand, 6) << " bets (exactly " << ToText(d.perHand)
@@ -96,7 +96,7 @@ void PrintTable(const TableReport& report, std::ostream& out)
         << "\n";
     for (int line = rules::kPayLines; line >= rules::kNoPayLine; --line) {
         const auto l = std::size_t(line);
-        out << "  " << std::left << std::setw(24) << odds::kLineNames[l] << std::right << std::setw(12)
+        out << "  " << std::left << std::setw(24) << odds::LineName(line) << std::right << std::setw(12)
             << ToDecimal(OfDeals(f.finalHands[l]), 8);
         for (std::size_t bets = 0; bets < 3; ++bets)
             out << std::setw(12) << ToDecimal(OfDeals(f.finalHandsByBets[bets][l]), 8);
@@ -128,11 +128,11 @@ void PrintTableJson(const TableReport& report, std::ostream& out)
         << ", \"bet_per_hand\": " << JsonNumber(d.betPerHand) << ", \"bet1_rides\": " << f.bet1Rides
         << ", \"bet2_rides\": " << f.bet2Rides << ", \"final_hands\": {";
     for (int line = rules::kPayLines; line >= rules::kNoPayLine; --line)
-        out << (line < rules::kPayLines ? ", " : "") << "\"" << odds::kLineNames[std::size_t(line)]
+        out << (line < rules::kPayLines ? ", " : "") << "\"" << odds::LineName(line)
             << "\": " << JsonNumber(OfDeals(f.finalHands[std::size_t(line)]));
     out << "}, \"final_hands_by_bets\": {";
     for (int line = rules::kPayLines; line >= rules::kNoPayLine; --line) {
-        out << (line < rules::kPayLines ? ", " : "") << "\"" << odds::kLineNames[std::size_t(line)] << "\": [";
+        out << (line < rules::kPayLines ? ", " : "") << "\"" << odds::LineName(line) << "\": [";
         for (std::size_t bets = 0; bets < 3; ++bets)
             out << (bets ? ", " : "") << JsonNumber(OfDeals(f.finalHandsByBets[bets][std::size_t(line)]));
         out << "]";

@@ -3,6 +3,7 @@
 #include "tools/registry/reg_format.h"
 
 #include "platform/conversion.h"
+#include "rules/pay_lines.h"
 #include "store/registry.h"
 #include "store/score_entry.h"
 #include "store/score_store.h"
@@ -70,7 +71,7 @@ struct GameValue {
 QHash<QString, GameValue> GameValues()
 {
     QHash<QString, GameValue> values;
-    for (int line = 1; line <= store::kPayLines; ++line)
+    for (int line = 1; line <= rules::kPayLines; ++line)
         values.insert(store::ScoreStore::PayName(line).toCaseFolded(), {true, line});
     for (int place = 1; place <= store::kPlaces; ++place)
         values.insert(store::ScoreStore::ScoreName(place).toCaseFolded(), {false, place});
