@@ -77,6 +77,7 @@ void TOmbrelCards::RefreshPicture()
     else if (cards::IsCardNumber(number_))
         name = cards::CardDisplayName(number_);
     if (name != accessibleName()) setAccessibleName(name);
+    Q_EMIT Refreshed();
 }
 
 void TOmbrelCards::LoadPicture(const QString& name)

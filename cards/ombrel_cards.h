@@ -39,6 +39,12 @@ public:
     // The name of the picture the control shows now, or empty when none.
     QString ShownResource() const { return shown_; }
 
+Q_SIGNALS:
+    // Sent at every write of suit, rank, number, design or side, once the
+    // picture and the name a screen reader says have followed it, so that a
+    // watcher sees each step of a change made one value at a time.
+    void Refreshed();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

@@ -50,21 +50,39 @@ TEST_F(ShuffleTest, theCardsComeFromTheFrontAndTheBackOfTheDeck)
     EXPECT_EQ(table->Card1->ShownResource(), QStringLiteral("BACK1"));
 }
 
+// Every picture and name a card takes, one entry a step, as "BACK1 / Card
+// face down".
+class CardWatch {
+public:
+    explicit CardWatch(TOmbrelCards* card)
+    {
+        QObject::connect(card, &TOmbrelCards::Refreshed, &context_,
+                         [this, card] { steps << card->ShownResource() + " / " + card->accessibleName(); });
+    }
+    QStringList steps;
+
+private:
+    QObject context_;
+};
+
+// The dealer's cards turn face down before they take their new numbers, so
+// neither their new faces nor their names show, not even for a step that no
+// paint catches but a screen reader is told of. Each round starts with both
+// dealer's cards face up, as after a hand.
 TEST_F(ShuffleTest, theDealerCardsNeverShowTheirNewFaces)
 {
-    table->ShuffleDeck();
-    table->Card1->SetCardSide(sFront);
-    table->Card2->SetCardSide(sFront);
-    // Watch every picture the dealer's cards show during the next deal.
-    QStringList shown;
+    const QString down = QStringLiteral("BACK1 / Card face down");
     for (int round = 0; round < 20; ++round) {
-        table->ShuffleDeck();
-        shown << table->Card1->ShownResource() << table->Card2->ShownResource();
         table->Card1->SetCardSide(sFront);
         table->Card2->SetCardSide(sFront);
+        CardWatch card1(table->Card1), card2(table->Card2);
+        table->ShuffleDeck();
+        ASSERT_FALSE(card1.steps.isEmpty());
+        ASSERT_FALSE(card2.steps.isEmpty());
+        for (const QString& step : card1.steps + card2.steps)
+            ASSERT_EQ(step, down) << "round " << round << ": Card1 " << card1.steps.join(", ").toStdString()
+                                  << "; Card2 " << card2.steps.join(", ").toStdString();
     }
-    for (const QString& name : shown)
-        EXPECT_EQ(name, QStringLiteral("BACK1"));
 }
 
 TEST_F(ShuffleTest, generatorsSeededDifferentlyDealDifferently)
