@@ -87,10 +87,11 @@ TFormHowTo::TFormHowTo(QWidget* owner) : TForm(owner)
 //
 // The four pages are TabSheet1, TabSheet2, TabSheet4 and TabSheet5, their
 // labels are numbered out of page order, and the texts keep their slips
-// ("Stay of Bet 1", "have have", a missing full stop): deliberate, the
-// game's own names and words, which its players know. The layout tests find
-// the pages and labels by these names and check these texts word for word,
-// and a screen reader says them as they stand.
+// ("Stay of Bet 1", "have have", a missing full stop): deliberate, these
+// are the game's names and words exactly as it ships them, not to be
+// corrected. The layout tests find the pages and labels by these names and
+// check these texts word for word, and a screen reader says them as they
+// stand.
 void TFormHowTo::CreateContents()
 {
     PageControl1 = new QTabWidget(this);

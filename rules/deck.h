@@ -22,9 +22,9 @@ concept DrawsBelow = requires(Generator& generator, int bound)
 };
 
 // 100 passes, 5,200 draws a deal: far more than a fair shuffle needs, and
-// deliberate. It is the game's shuffle as it has always been, draw for draw,
-// and the pinned deals of fixed seeds in the shuffle and deal tests follow
-// these draws exactly. The deck is never refilled, so each deal goes on from
+// deliberate. The draws are part of the deal: one seed deals the same hands
+// draw for draw, and the pinned deals of fixed seeds in the shuffle and deal
+// tests follow these draws exactly. The deck is never refilled, so each deal goes on from
 // the order the one before left; with one pass that order would show
 // through (the fairness test catches a shuffle cut to one pass).
 constexpr int kShufflePasses = 100;

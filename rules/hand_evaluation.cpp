@@ -16,11 +16,10 @@ constexpr Triple kTriples[10] = {{1, 2, 3}, {1, 2, 4}, {1, 2, 5}, {1, 3, 4}, {1,
                                  {1, 4, 5}, {2, 3, 4}, {2, 3, 5}, {2, 4, 5}, {3, 4, 5}};
 // What each triple leaves over, in the same order.
 constexpr Pair kRemainders[10] = {{4, 5}, {3, 5}, {3, 4}, {2, 5}, {2, 4}, {2, 3}, {1, 5}, {1, 4}, {1, 3}, {1, 2}};
-// The five ways to leave one card out, in the game's own order, with
-// (2, 3, 4, 5) third rather than last: deliberate, the order the game has
-// always tried them in. Nothing relies on the order itself, since any one
-// group holding is enough; the answer relies on all five being there, which
-// the tests of every arrangement of the same five cards show.
+// The five ways to leave one card out, (2, 3, 4, 5) third rather than last.
+// Nothing relies on the order, since any one group holding is enough; the
+// answer relies on all five being there, which the tests of every
+// arrangement of the same five cards show.
 constexpr int kFours[5][4] = {{1, 2, 3, 4}, {1, 2, 3, 5}, {2, 3, 4, 5}, {1, 2, 4, 5}, {1, 3, 4, 5}};
 
 FCardRankSet Rank(const Hand& cards, int position)

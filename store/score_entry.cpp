@@ -9,8 +9,8 @@ ScoreDollarsArray ScoreDollars;
 ScoreEntryParts ParseScoreEntry(const QString& entry)
 {
     ScoreEntryParts parts;
-    // Positions counted from 1, 0 when absent, as the stored format has
-    // always been read.
+    // Positions counted from 1, 0 when absent, so that an entry without
+    // "{{" or "}}" splits as ParseScoreEntry's contract says.
     const qsizetype p = entry.indexOf(QStringLiteral("{{")) + 1;
     parts.name = p > 1 ? entry.left(p - 1) : QString();
     const QString rest = entry.mid(p == 0 ? 1 : p + 1);

@@ -19,9 +19,10 @@ struct ScoreEntryParts {
     std::int32_t Dollars() const;
 };
 
-// Splits a stored entry the way the table has always read it: the name is
-// what stands before the first "{{"; without "{{" the name is empty and only
-// the first character is dropped before the dollars are looked for.
+// Splits a stored entry as every reader of the store does, the game and the
+// tools alike: the name is what stands before the first "{{"; without "{{"
+// the name is empty and only the first character is dropped before the
+// dollars are looked for.
 ScoreEntryParts ParseScoreEntry(const QString& entry);
 
 // The entry for a name and a cash amount. A "{{" inside the name would end

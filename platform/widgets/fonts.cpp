@@ -14,8 +14,8 @@ QFont PixelFont(int pixels, bool bold, const QString& family)
     QFont font(StandInFamily(family));
     font.setPixelSize(pixels);
     font.setBold(bold);
-    // Every glyph pixel is the text's colour or its ground, as on the era's
-    // screens; at every scale, so that text keeps to the palette's colours.
+    // Every glyph pixel is the text's colour or its ground, at every scale,
+    // so that text keeps to the palette's colours.
     font.setStyleStrategy(QFont::NoAntialias);
     return font;
 }

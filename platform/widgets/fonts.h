@@ -6,8 +6,8 @@
 namespace platform {
 
 // The installed family that draws a family the layouts name: "MS Sans Serif"
-// and "Times New Roman" are rarely installed, Liberation Sans and Liberation
-// Serif have the metrics of the era's fonts; any other family is itself.
+// and "Times New Roman" are rarely installed, so Liberation Sans and
+// Liberation Serif, close in metrics, draw them; any other family is itself.
 QString StandInFamily(const QString& family);
 
 // A font as the layouts give it: a family and a height in pixels. The font

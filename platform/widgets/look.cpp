@@ -198,7 +198,7 @@ QPalette ClassicPalette()
         palette.setColor(group, QPalette::WindowText, text);
         palette.setColor(group, QPalette::Button, face);
         palette.setColor(group, QPalette::ButtonText, text);
-        // A disabled edit shows the face, as the era's did.
+        // A disabled edit shows the face: no white ground to type on.
         palette.setColor(group, QPalette::Base, disabled ? face : white);
         palette.setColor(group, QPalette::AlternateBase, face);
         palette.setColor(group, QPalette::Text, text);

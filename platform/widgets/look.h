@@ -8,11 +8,11 @@ namespace platform {
 
 // Fixes the look on every machine, whatever the desktop's theme: the
 // bevelled "Windows" style in the classic colours (ClassicPalette) for every
-// window and box, and the era's default font (11 pixels, in its stand-in,
-// unsmoothed, see PixelFont).
+// window and box, and the layouts' default font (11 pixels, in its
+// stand-in, unsmoothed, see PixelFont).
 void ApplyClassicLook(QApplication& app);
 
-// The era's standard colour scheme: face, menus and dialogs grey (192), text
+// The classic colour scheme: face, menus and dialogs grey (192), text
 // black, edits white, highlight navy with white text, bevels white, grey
 // (128) and black, disabled text grey (embossed in white by the style).
 QPalette ClassicPalette();

@@ -22,7 +22,7 @@ QIcon PixelGlyphIcon(const QImage& glyph, const QImage& disabled = QImage());
 // for: before Qt 6.8 the size arrives in device pixels.
 QSize AskedIconSize(const QSize& size, qreal scale);
 
-// How the era drew a disabled glyph: its drawn (not transparent) pixels in
+// A disabled glyph in the classic look: its drawn (not transparent) pixels in
 // white one pixel down and to the right, and over them the same pixels in
 // grey (128, 128, 128), on a transparent ground.
 QImage EmbossedGlyph(const QImage& glyph);

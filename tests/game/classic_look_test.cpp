@@ -1,4 +1,4 @@
-// The classic surface on the real windows' pixels: the era's colour scheme
+// The classic surface on the real windows' pixels: the classic colour scheme
 // whatever the desktop's theme, text drawn in two colours, and every drawn
 // glyph shown pixel for pixel on a scaled screen.
 #include "dialogs/about.h"
