@@ -3,6 +3,8 @@
 #include "tools/cards/card_names.h"
 #include "tools/cards/dib.h"
 
+#include "platform/bitmap_loader.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -90,9 +92,9 @@ bool WriteContactSheets(const QString& outDir, const QString& sheetDir)
             return false;
         }
         const QByteArray bytes = file.readAll();
-        const std::optional<Canvas> card = DecodeDib(bytes);
+        const std::optional<QImage> card = platform::DecodeDib(bytes);
         if (!card) {
-            std::fprintf(stderr, "%s is not a 4-bit bitmap\n", qPrintable(file.fileName()));
+            std::fprintf(stderr, "%s cannot be read as a bitmap\n", qPrintable(file.fileName()));
             return false;
         }
         QFile copy(sheetDir + QStringLiteral("/cards/") + names[i] + QStringLiteral(".dib"));
@@ -102,11 +104,9 @@ bool WriteContactSheets(const QString& outDir, const QString& sheetDir)
         }
         const int ox = kGap + (i % kColumns) * kCellW;
         const int oy = kGap + (i / kColumns) * kCellH;
-        for (int y = 0; y < card->Height(); ++y)
-            for (int x = 0; x < card->Width(); ++x) {
-                const Rgb& p = kPalette[card->At(x, y) & 0x0F];
-                sheet.setPixel(ox + x, oy + y, qRgb(p.r, p.g, p.b));
-            }
+        for (int y = 0; y < card->height(); ++y)
+            for (int x = 0; x < card->width(); ++x)
+                sheet.setPixel(ox + x, oy + y, card->pixel(x, y));
         if (!DrawLabel(sheet, names[i], ox + kCardWidth / 2, oy + kCardHeight + kLabelGap)) {
             std::fprintf(stderr, "no glyph for a letter of %s\n", qPrintable(names[i]));
             return false;

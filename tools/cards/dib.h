@@ -3,11 +3,11 @@
 #include "tools/cards/canvas.h"
 
 #include <QByteArray>
+#include <QImage>
 
-#include <optional>
-
-// The stored forms of the pictures: the 4-bit device-independent bitmap
-// without file header that the game loads, and the icon files.
+// The stored form of the card pictures, the 4-bit device-independent bitmap
+// without file header that the game loads, and the pictures as images for
+// Qt's writers.
 namespace art {
 
 constexpr int kCardWidth = 71;
@@ -23,12 +23,8 @@ extern const Rgb kPalette[16];
 // A 4-bit bitmap of any size: 40-byte header, 16-entry colour table, rows
 // bottom first padded to four bytes.
 QByteArray EncodeDib(const Canvas& c);
-// Reads back a 4-bit bitmap written by EncodeDib; nothing when it is not one.
-std::optional<Canvas> DecodeDib(const QByteArray& bytes);
-// An indexed PNG at 4 bits per pixel, with uncompressed deflate blocks so
-// the bytes do not depend on a compression library.
-QByteArray EncodePng(const Canvas& c);
-// A Windows icon file holding the one 4-bit picture.
-QByteArray EncodeIco(const Canvas& c);
+// The canvas as an indexed image with the 16-colour palette, which Qt's PNG
+// writer stores as a palette image.
+QImage ToImage(const Canvas& c);
 
 } // namespace art

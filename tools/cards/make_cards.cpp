@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImageWriter>
 
 #include <cstdio>
 
@@ -19,6 +20,14 @@ bool Write(const QString& path, const QByteArray& bytes)
     QFile f(path);
     if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size()) return true;
     std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    return false;
+}
+
+bool WritePng(const QString& path, const art::Canvas& picture)
+{
+    QImageWriter writer(path, "png");
+    if (writer.write(art::ToImage(picture))) return true;
+    std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path), qPrintable(writer.errorString()));
     return false;
 }
 
@@ -35,13 +44,9 @@ bool WriteAll(const QString& out)
         }
         if (!Write(out + QLatin1Char('/') + names[i] + QStringLiteral(".dib"), dib)) return false;
     }
-    const art::Canvas icon = art::DrawIcon();
-    if (!Write(out + QStringLiteral("/icon.png"), art::EncodePng(icon)) ||
-        !Write(out + QStringLiteral("/icon.ico"), art::EncodeIco(icon)))
-        return false;
+    if (!WritePng(out + QStringLiteral("/icon.png"), art::DrawIcon())) return false;
     for (const int size : art::kThemeIconSizes)
-        if (!Write(out + QStringLiteral("/icon-%1.png").arg(size), art::EncodePng(art::DrawThemeIcon(size))))
-            return false;
+        if (!WritePng(out + QStringLiteral("/icon-%1.png").arg(size), art::DrawThemeIcon(size))) return false;
     return true;
 }
 
