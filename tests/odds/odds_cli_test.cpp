@@ -6,6 +6,9 @@
 #include "store/score_store.h"
 
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -34,6 +37,25 @@ Result Odds(const std::vector<std::string>& args)
 bool Has(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
+}
+
+// The one JSON object that a --json run prints, on one line.
+QJsonObject JsonOf(const Result& r)
+{
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(r.out), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << r.out;
+    EXPECT_TRUE(document.isObject()) << r.out;
+    return document.object();
+}
+
+QJsonArray Pays(std::initializer_list<int> pays)
+{
+    QJsonArray array;
+    for (const int pay : pays)
+        array.append(pay);
+    return array;
 }
 
 class OddsCliTest : public ::testing::Test {
@@ -98,7 +120,7 @@ TEST_F(OddsCliTest, aStoreWithoutTheGamesKeyGivesTheDefaultsAndStaysWithoutIt)
     }
     const Result r = Odds({"--database", Store(), "--json"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(Has(r.out, "\"pays\": [1, 2, 3, 5, 8, 11, 50, 100, 200]")) << r.out;
+    EXPECT_EQ(JsonOf(r)["pays"], Pays({1, 2, 3, 5, 8, 11, 50, 100, 200})) << r.out;
     store::TRegistry registry(QString::fromStdString(Store()));
     registry.SetRootKey(store::HKEY_USERS);
     EXPECT_FALSE(store::ScoreStore(registry).OpenApplicationKey());
@@ -109,13 +131,40 @@ TEST_F(OddsCliTest, readsThePayTableFromTheStoreAndPaysOverrideIt)
     WriteStore(1, 2);
     const Result stored = Odds({"--database", Store(), "--json"});
     EXPECT_EQ(stored.status, 0) << stored.err;
-    EXPECT_TRUE(Has(stored.out, "\"pays\": [2, 2, 3, 5, 8, 11, 50, 100, 200]")) << stored.out;
+    EXPECT_EQ(JsonOf(stored)["pays"], Pays({2, 2, 3, 5, 8, 11, 50, 100, 200})) << stored.out;
     const Result given = Odds({"--database", Store(), "--json", "--pays", "1,2,3,5,8,11,50,100,200"});
-    EXPECT_TRUE(Has(given.out, "\"pays\": [1, 2, 3, 5, 8, 11, 50, 100, 200]")) << given.out;
-    for (const char* key :
-         {"\"return_per_hand\": -0.042160248715", "\"house_edge_percent\": 4.216025", "\"bet1_rides\": 1576",
-          "\"bet2_rides\": 40865", "\"Royal Flush\": 0.000001539077", "\"Any other hand\": 0.761219872564"})
-        EXPECT_TRUE(Has(given.out, key)) << key << " in " << given.out;
+    const QJsonObject figures = JsonOf(given);
+    EXPECT_EQ(figures["pays"], Pays({1, 2, 3, 5, 8, 11, 50, 100, 200})) << given.out;
+    // Each figure rounded as the text rounds it: 12 decimals, 6 for the edge.
+    EXPECT_EQ(figures["return_per_hand"].toDouble(), -0.042160248715);
+    EXPECT_EQ(figures["return_fraction"].toString(), QStringLiteral("-68483/1624350"));
+    EXPECT_EQ(figures["house_edge_percent"].toDouble(), 4.216025);
+    EXPECT_EQ(figures["bet1_rides"].toInteger(), 1576);
+    EXPECT_EQ(figures["bet2_rides"].toInteger(), 40865);
+    EXPECT_EQ(figures["final_hands"]["Royal Flush"].toDouble(), 0.000001539077);
+    EXPECT_EQ(figures["final_hands"]["Any other hand"].toDouble(), 0.761219872564);
+    EXPECT_EQ(figures["final_hands_by_bets"]["Straight"], QJsonArray({0.003219133807, 0.000668113399, 0.000037399575}));
+}
+
+// Every key the manual names, and for the final hands each line by the
+// Pay-Off Table's name and every other hand.
+TEST_F(OddsCliTest, theJsonHoldsEveryFigureUnderItsKey)
+{
+    const QJsonObject figures = JsonOf(Odds({"--json", "--pays", "1,2,3,5,8,11,50,100,200"}));
+    EXPECT_EQ(figures.keys(),
+              QStringList({"bet1_rides", "bet2_rides", "bet_per_hand", "final_hands", "final_hands_by_bets",
+                           "house_edge_percent", "pays", "return_fraction", "return_per_hand", "strategy"}));
+    const QStringList hands = {"Any other hand",         "Flush",       "Four of a Kind", "Full House",
+                               "Pair of Tens or Higher", "Royal Flush", "Straight",       "Straight Flush",
+                               "Three of a Kind",        "Two Pair"};
+    EXPECT_EQ(figures["final_hands"].toObject().keys(), hands);
+    EXPECT_EQ(figures["final_hands_by_bets"].toObject().keys(), hands);
+    EXPECT_EQ(figures["strategy"]["bet2"][5].toString(), QStringLiteral("- four to a flush: ride"));
+    const QJsonObject advice =
+        JsonOf(Odds({"--json", "--pays", "1,2,3,5,8,11,50,100,200", "advise", "th", "JH", "QH"}));
+    EXPECT_EQ(advice.keys(), QStringList({"cards", "completions", "decision", "ev", "ev_fraction", "pays"}));
+    EXPECT_EQ(advice["cards"], QJsonArray({"th", "JH", "QH"}));
+    EXPECT_EQ(advice["completions"].toInteger(), 1176);
 }
 
 TEST_F(OddsCliTest, aStoreThatCannotBeReadGivesItsErrorAndStatusOne)
@@ -204,7 +253,7 @@ TEST_F(OddsCliTest, aSaveCutShortIsRolledBackAndTheCommittedTableRead)
 
     const Result r = Odds({"--database", Store(), "--json"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(Has(r.out, "\"pays\": [2, 2, 3, 5, 8, 11, 50, 100, 200]")) << r.out;
+    EXPECT_EQ(JsonOf(r)["pays"], Pays({2, 2, 3, 5, 8, 11, 50, 100, 200})) << r.out;
     EXPECT_FALSE(QFileInfo::exists(journal));
 }
 
@@ -214,11 +263,15 @@ TEST_F(OddsCliTest, advisesOnTheSameTableAsTextOrJson)
     EXPECT_EQ(text.status, 0) << text.err;
     EXPECT_TRUE(text.out.starts_with("ride\n")) << text.out;
     EXPECT_TRUE(Has(text.out, "riding wins 11/16 = 0.687500 per bet")) << text.out;
-    const Result json = Odds({"advise", "5C", "6D", "7H", "8S", "--json", "--pays", "1,2,3,5,8,11,50,100,200"});
-    EXPECT_TRUE(Has(json.out, "\"decision\": \"pull back\", \"ev\": 0, \"ev_fraction\": \"0\"")) << json.out;
-    const Result low = Odds({"--json", "--pays", "1,2,3,5,8,11,50,100,200", "advise", "AS", "KD", "10H"});
-    EXPECT_TRUE(Has(low.out, "\"decision\": \"pull back\", \"ev\": -0.186224489796, \"ev_fraction\": \"-73/392\""))
-        << low.out;
+    const QJsonObject even =
+        JsonOf(Odds({"advise", "5C", "6D", "7H", "8S", "--json", "--pays", "1,2,3,5,8,11,50,100,200"}));
+    EXPECT_EQ(even["decision"].toString(), QStringLiteral("pull back"));
+    EXPECT_EQ(even["ev"], QJsonValue(0));
+    EXPECT_EQ(even["ev_fraction"].toString(), QStringLiteral("0"));
+    const QJsonObject low = JsonOf(Odds({"--json", "--pays", "1,2,3,5,8,11,50,100,200", "advise", "AS", "KD", "10H"}));
+    EXPECT_EQ(low["decision"].toString(), QStringLiteral("pull back"));
+    EXPECT_EQ(low["ev"].toDouble(), -0.186224489796);
+    EXPECT_EQ(low["ev_fraction"].toString(), QStringLiteral("-73/392"));
 }
 
 TEST_F(OddsCliTest, aBadArgumentGivesOneLineAndStatusTwo)
@@ -253,11 +306,13 @@ TEST_F(OddsCliTest, zeroAndNegativeRatiosAreTakenAsTheGameTakesThem)
     const Result zero = Odds({"--json", "--pays", "0,0,0,0,0,0,0,0,0"});
     EXPECT_EQ(zero.status, 0) << zero.err;
     // Nothing ever wins: no bet rides, and bet 3 loses on every losing hand.
-    EXPECT_TRUE(Has(zero.out, "\"bet1_rides\": 0, \"bet2_rides\": 0")) << zero.out;
-    EXPECT_TRUE(Has(zero.out, "\"house_edge_percent\": 76.121987")) << zero.out;
+    const QJsonObject figures = JsonOf(zero);
+    EXPECT_EQ(figures["bet1_rides"].toInteger(), 0);
+    EXPECT_EQ(figures["bet2_rides"].toInteger(), 0);
+    EXPECT_EQ(figures["house_edge_percent"].toDouble(), 76.121987);
     // The game's own reading of a number: blanks in front, "+", "$" hex.
     const Result read = Odds({"--json", "--pays", " -1,+2,$3,5,8,11,50,100,200"});
-    EXPECT_TRUE(Has(read.out, "\"pays\": [-1, 2, 3, 5, 8, 11, 50, 100, 200]")) << read.err;
+    EXPECT_EQ(JsonOf(read)["pays"], Pays({-1, 2, 3, 5, 8, 11, 50, 100, 200})) << read.err;
 }
 
 } // namespace

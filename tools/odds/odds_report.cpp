@@ -2,6 +2,10 @@
 
 #include "odds/strategy_chart.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <iomanip>
 
 namespace odds_cli {
@@ -65,9 +69,34 @@ Fraction LineReturn(const odds::TableFigures& f, const odds::PayTable& pays, int
 
 constexpr int kJsonDigits = 12;
 
-std::string JsonNumber(const Fraction& value)
+// A figure rounded to `digits` decimals, as a JSON number; read back in the
+// C locale whatever the player's, so "0.5" is a half.
+QJsonValue JsonNumber(const Fraction& value, int digits = kJsonDigits)
 {
-    return value.numerator == 0 ? "0" : ToDecimal(value, kJsonDigits);
+    if (value.numerator == 0) return 0;
+    return QByteArray::fromStdString(ToDecimal(value, digits)).toDouble();
+}
+
+QJsonArray JsonPays(const odds::PayTable& pays)
+{
+    QJsonArray array;
+    for (const std::int32_t pay : pays)
+        array.append(pay);
+    return array;
+}
+
+QJsonArray JsonStrings(const std::vector<std::string>& texts)
+{
+    QJsonArray array;
+    for (const std::string& text : texts)
+        array.append(QString::fromStdString(text));
+    return array;
+}
+
+// One object on one line.
+void Print(const QJsonObject& object, std::ostream& out)
+{
+    out << QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString() << "\n";
 }
 
 } // namespace
@@ -120,35 +149,28 @@ void PrintTableJson(const TableReport& report, std::ostream& out)
 {
     const odds::TableFigures& f = report.evaluation.figures;
     const Derived d = DerivedOf(f);
-    out << "{\"pays\": [";
-    for (std::size_t i = 0; i < report.pays.size(); ++i)
-        out << (i ? ", " : "") << report.pays[i];
-    out << "], \"return_per_hand\": " << JsonNumber(d.perHand) << ", \"return_fraction\": \"" << ToText(d.perHand)
-        << "\", \"house_edge_percent\": " << ToDecimal(d.houseEdge, 6)
-        << ", \"bet_per_hand\": " << JsonNumber(d.betPerHand) << ", \"bet1_rides\": " << f.bet1Rides
-        << ", \"bet2_rides\": " << f.bet2Rides << ", \"final_hands\": {";
-    for (int line = rules::kPayLines; line >= rules::kNoPayLine; --line)
-        out << (line < rules::kPayLines ? ", " : "") << "\"" << odds::LineName(line)
-            << "\": " << JsonNumber(OfDeals(f.finalHands[std::size_t(line)]));
-    out << "}, \"final_hands_by_bets\": {";
+    QJsonObject finalHands, finalHandsByBets;
     for (int line = rules::kPayLines; line >= rules::kNoPayLine; --line) {
-        out << (line < rules::kPayLines ? ", " : "") << "\"" << odds::LineName(line) << "\": [";
+        const auto l = std::size_t(line);
+        const QString hand = QString::fromLatin1(odds::LineName(line));
+        finalHands.insert(hand, JsonNumber(OfDeals(f.finalHands[l])));
+        QJsonArray byBets;
         for (std::size_t bets = 0; bets < 3; ++bets)
-            out << (bets ? ", " : "") << JsonNumber(OfDeals(f.finalHandsByBets[bets][std::size_t(line)]));
-        out << "]";
+            byBets.append(JsonNumber(OfDeals(f.finalHandsByBets[bets][l])));
+        finalHandsByBets.insert(hand, byBets);
     }
     const odds::StrategyChart chart = odds::ChartOf(report.evaluation);
-    const auto list = [&out](const std::vector<std::string>& lines) {
-        out << "[";
-        for (std::size_t i = 0; i < lines.size(); ++i)
-            out << (i ? ", " : "") << "\"" << lines[i] << "\"";
-        out << "]";
-    };
-    out << "}, \"strategy\": {\"bet1\": ";
-    list(chart.bet1);
-    out << ", \"bet2\": ";
-    list(chart.bet2);
-    out << "}}\n";
+    Print({{"pays", JsonPays(report.pays)},
+           {"return_per_hand", JsonNumber(d.perHand)},
+           {"return_fraction", QString::fromStdString(ToText(d.perHand))},
+           {"house_edge_percent", JsonNumber(d.houseEdge, 6)},
+           {"bet_per_hand", JsonNumber(d.betPerHand)},
+           {"bet1_rides", qint64(f.bet1Rides)},
+           {"bet2_rides", qint64(f.bet2Rides)},
+           {"final_hands", finalHands},
+           {"final_hands_by_bets", finalHandsByBets},
+           {"strategy", QJsonObject{{"bet1", JsonStrings(chart.bet1)}, {"bet2", JsonStrings(chart.bet2)}}}},
+          out);
 }
 
 void PrintAdvice(const AdviceReport& report, std::ostream& out)
@@ -170,14 +192,13 @@ void PrintAdvice(const AdviceReport& report, std::ostream& out)
 void PrintAdviceJson(const AdviceReport& report, std::ostream& out)
 {
     const odds::Advice& a = report.advice;
-    out << "{\"cards\": [";
-    for (std::size_t i = 0; i < report.cards.size(); ++i)
-        out << (i ? ", " : "") << "\"" << report.cards[i] << "\"";
-    out << "], \"pays\": [";
-    for (std::size_t i = 0; i < report.pays.size(); ++i)
-        out << (i ? ", " : "") << report.pays[i];
-    out << "], \"decision\": \"" << (a.ride ? "ride" : "pull back") << "\", \"ev\": " << JsonNumber(a.expectation)
-        << ", \"ev_fraction\": \"" << ToText(a.expectation) << "\", \"completions\": " << a.completions << "}\n";
+    Print({{"cards", JsonStrings(report.cards)},
+           {"pays", JsonPays(report.pays)},
+           {"decision", a.ride ? "ride" : "pull back"},
+           {"ev", JsonNumber(a.expectation)},
+           {"ev_fraction", QString::fromStdString(ToText(a.expectation))},
+           {"completions", qint64(a.completions)}},
+          out);
 }
 
 } // namespace odds_cli
