@@ -14,11 +14,8 @@ using DeckArray = platform::OneBasedArray<52>;
 
 // A source of whole numbers drawn uniformly from 0 .. bound - 1.
 template <class Generator>
-concept DrawsBelow = requires(Generator& generator, int bound)
-{
-    {
-        generator.Random(bound)
-        } -> std::convertible_to<int>;
+concept DrawsBelow = requires(Generator& generator, int bound) {
+    { generator.Random(bound) } -> std::convertible_to<int>;
 };
 
 // 100 passes, 5,200 draws a deal: far more than a fair shuffle needs, and

@@ -38,13 +38,13 @@ void SyncFolder(const QString& folder)
 
 bool AnythingAt(const QString& path)
 {
-    struct stat entry {};
+    struct stat entry{};
     return ::lstat(QFile::encodeName(path).constData(), &entry) == 0;
 }
 
 bool OpenableFileAt(const QString& path, QString& why)
 {
-    struct stat file {};
+    struct stat file{};
     if (::stat(QFile::encodeName(path).constData(), &file) == 0) {
         // Anything else would not be read as a file is: a FIFO would keep a
         // reader waiting for ever.
@@ -56,7 +56,7 @@ bool OpenableFileAt(const QString& path, QString& why)
         return false;
     }
     const QString error = QString::fromLocal8Bit(std::strerror(errno));
-    struct stat entry {};
+    struct stat entry{};
     const bool link = ::lstat(QFile::encodeName(path).constData(), &entry) == 0 && S_ISLNK(entry.st_mode);
     why = link ? QStringLiteral("a link that leads nowhere: %1").arg(error) : error;
     return false;

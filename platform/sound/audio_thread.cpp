@@ -51,8 +51,7 @@ void AudioThread::Post(std::function<void(QObject* home)> work)
     if (shutDown_) return;
     if (!thread_) Start();
     QObject* const home = home_;
-    QMetaObject::invokeMethod(
-        home, [home, work = std::move(work)] { work(home); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(home, [home, work = std::move(work)] { work(home); }, Qt::QueuedConnection);
 }
 
 bool AudioThread::HasOutput(int waitMs)

@@ -53,7 +53,8 @@ SmallDisk::~SmallDisk()
 bool SmallDisk::SetReadOnly(bool readOnly)
 {
     const QByteArray options = "size=" + QByteArray::number(kilobytes_) + "k,mode=0755";
-    const unsigned long flags = MS_REMOUNT | MS_NOSUID | MS_NODEV | (readOnly ? MS_RDONLY : 0);
+    unsigned long flags = MS_REMOUNT | MS_NOSUID | MS_NODEV;
+    if (readOnly) flags |= MS_RDONLY;
     if (::mount("tmpfs", QFile::encodeName(folder_).constData(), "tmpfs", flags, options.constData()) == 0) return true;
     problem_ = Why(readOnly ? "remounting read-only" : "remounting writable");
     return false;

@@ -361,7 +361,7 @@ TEST_F(RegistryTest, transactionStoresAllOrNothing)
         registry_->WriteInteger(QStringLiteral("Pay1"), 100);
         registry_->WriteInteger(QStringLiteral("Pay3"), 3);
         EXPECT_EQ(registry_->ReadInteger(QStringLiteral("Pay1")), 100); // seen inside
-    }                                                                   // not committed
+    } // not committed
     const auto other = NewRegistry();
     ASSERT_TRUE(other->OpenKey(QStringLiteral("Software\\Test"), false));
     EXPECT_EQ(other->ReadInteger(QStringLiteral("Pay1")), 1);

@@ -99,7 +99,9 @@ mutter | mutter-kde-session)
 mutter-x11) need mutter mutter "$without" ;;
 *) fail "unknown window manager: $wm" ;;
 esac
-if [[ $wm == mutter-kde-session ]] && ! compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland-*.so" >/dev/null; then
+# Qt 6.4 and 6.8 ship the Wayland plugins libqwayland-egl.so and
+# libqwayland-generic.so, Qt 6.11 one libqwayland.so.
+if [[ $wm == mutter-kde-session ]] && ! compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland*.so" >/dev/null; then
     skip "Qt's Wayland plugin is not installed (Debian package qt6-wayland): Qt picks X11 by itself, as the mutter check shows"
 fi
 [[ $wm == mutter || $wm == mutter-kde-session ]] || need Xvfb xvfb "$without"

@@ -41,8 +41,7 @@ PipCorner Queen(Canvas& c)
     // A white veil over her head and shoulders, its folds in light grey.
     Shape().Ellipse(hx - 11, 12, hx + 11, 40).PaintWith(c, [](int x, int) { return x % 4 == 0 ? kSilver : kWhite; });
     // A green gown with sleeves striped in lime and a yellow bodice.
-    Bust(
-        c, 36, [](int, int) { return kGreen; }, [](int x, int) { return x % 3 == 0 ? kLime : kGreen; });
+    Bust(c, 36, [](int, int) { return kGreen; }, [](int x, int) { return x % 3 == 0 ? kLime : kGreen; });
     Shape().Poly({{hx - 6, 37}, {hx + 6, 37}, {hx + 3, kWaist + 1}, {hx - 3, kWaist + 1}}).Paint(c, kYellow);
     Face(c, hx, Look::kLady, kBlack, Glance::kLeft);
     // A thin gold circlet with a red stone, over the veil.

@@ -58,8 +58,7 @@ PipCorner Queen(Canvas& c)
         return (std::abs(x - hx) * 6 / (46 - y)) % 2 ? kSilver : kWhite;
     });
     // A purple gown with a gold bodice.
-    Bust(
-        c, 38, [](int, int) { return kPurple; }, [](int x, int) { return x % 4 == 0 ? kNavy : kPurple; });
+    Bust(c, 38, [](int, int) { return kPurple; }, [](int x, int) { return x % 4 == 0 ? kNavy : kPurple; });
     Shape().Poly({{hx - 7, 38}, {hx + 7, 38}, {hx + 1, kWaist + 1}, {hx - 1, kWaist + 1}}).Paint(c, kYellow);
     // A French hood, black with a gold border, over auburn hair.
     Shape().Ellipse(hx - 11, 11, hx + 11, 31).Paint(c, kBlack);

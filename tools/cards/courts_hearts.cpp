@@ -41,8 +41,7 @@ PipCorner Queen(Canvas& c)
     // Golden hair with a braid falling over each shoulder.
     Shape().Ellipse(hx - 11, 14, hx + 11, 34).Paint(c, kYellow);
     // A red gown with a white neckline, a gold necklace and a heart.
-    Bust(
-        c, 38, [](int, int) { return kRed; }, [](int x, int) { return x % 4 == 0 ? kMaroon : kRed; });
+    Bust(c, 38, [](int, int) { return kRed; }, [](int x, int) { return x % 4 == 0 ? kMaroon : kRed; });
     Shape().Poly({{hx - 7, 37}, {hx + 7, 37}, {hx, kWaist + 1}}).Paint(c, kWhite);
     for (int x = hx - 5; x <= hx + 5; x += 2)
         c.Set(x, 38 + (5 - (x < hx ? hx - x : x - hx)) / 2, kYellow);
@@ -87,8 +86,7 @@ PipCorner King(Canvas& c)
         return (x + 2 * y) % 5 == 0 ? kSilver : kWhite;
     });
     // A red robe under an ermine cape, and a gold chain.
-    Bust(
-        c, 37, [](int, int) { return kRed; }, [](int x, int) { return x % 4 == 0 ? kMaroon : kRed; });
+    Bust(c, 37, [](int, int) { return kRed; }, [](int x, int) { return x % 4 == 0 ? kMaroon : kRed; });
     Shape()
         .Poly({{kInL, 43}, {19, 38}, {27, 36}, {kCx + 1, 36}, {kCx + 1, 39}, {27, 40}, {19, 43}, {kInL, kWaist}})
         .Symmetric()

@@ -34,8 +34,7 @@ PipCorner Queen(Canvas& c)
     constexpr int hx = 36;
     Shape().Ellipse(hx - 11, 14, hx + 11, 40).Paint(c, kBlack);
     // A blue gown with white sleeves slashed in blue, and a gold yoke.
-    Bust(
-        c, 38, [](int, int) { return kBlue; }, [](int x, int) { return x % 3 == 0 ? kBlue : kWhite; });
+    Bust(c, 38, [](int, int) { return kBlue; }, [](int x, int) { return x % 3 == 0 ? kBlue : kWhite; });
     Shape().Poly({{hx - 8, 37}, {hx + 8, 37}, {hx + 5, 42}, {hx - 5, 42}}).PaintWith(c, [](int x, int y) {
         return (x + y) % 3 == 0 ? kNavy : kYellow;
     });

@@ -63,8 +63,7 @@ public:
     }
     void Paint(Canvas& c, std::uint8_t fill, std::uint8_t edge = kBlack) const
     {
-        PaintWith(
-            c, [fill](int, int) { return fill; }, edge);
+        PaintWith(c, [fill](int, int) { return fill; }, edge);
     }
 
 private:

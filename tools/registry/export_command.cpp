@@ -23,9 +23,9 @@ namespace {
 // store with its own text.
 bool OutputIsTheStore(const Options& options)
 {
-    struct stat storeFile {};
+    struct stat storeFile{};
     if (::stat(QFile::encodeName(options.database).constData(), &storeFile) != 0) return false;
-    struct stat output {};
+    struct stat output{};
     const int found = options.UsesStandardStream() ? ::fstat(STDOUT_FILENO, &output)
                                                    : ::stat(QFile::encodeName(options.file).constData(), &output);
     return found == 0 && output.st_dev == storeFile.st_dev && output.st_ino == storeFile.st_ino;

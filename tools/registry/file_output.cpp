@@ -34,7 +34,7 @@ bool WriteAll(int fd, const QByteArray& bytes)
 // The permissions of the file that is replaced, or those a new file gets.
 mode_t ModeFor(const QString& target)
 {
-    struct stat old {};
+    struct stat old{};
     if (::stat(QFile::encodeName(target).constData(), &old) == 0) return old.st_mode & 07777;
     const mode_t mask = ::umask(0);
     ::umask(mask);
