@@ -218,18 +218,27 @@ bool TRegistry::OpenExistingKey(const QString& path)
 {
     const QStringList names = SplitKeyPath(path);
     if (names.isEmpty()) return false;
+    Connection& connection = impl_->connection;
     // No file yet: there is no key either, and the store is made by the
     // change that writes the first one.
-    const QString& file = impl_->connection.Path();
-    if (impl_->connection.CurrentState() == Connection::State::Closed && !file.isEmpty() && !AnythingAt(file))
+    const QString& file = connection.Path();
+    if (connection.OpensAtNextUse() && !file.isEmpty() && !AnythingAt(file)) return false;
+    impl_->EnsureOpen();
+    switch (connection.CurrentOutcome()) {
+    case Connection::Outcome::Ready:
+    case Connection::Outcome::NewTablesInChange:
+        break;
+    case Connection::Outcome::NotOpened: // not left by an open
+    case Connection::Outcome::ReadyWithoutTables:
+    case Connection::Outcome::BusyWhileEmpty:
         return false;
-    if (!impl_->EnsureOpen()) {
-        // No file yet, or no place for one: there is no key either.
-        if (file.isEmpty() || !AnythingAt(file) || impl_->connection.EmptyAndHeld()) return false;
-        if (impl_->connection.HeldByAnother()) throw ERegistryInUse(impl_->connection.Problem());
-        throw ERegistryException(impl_->connection.Problem());
+    case Connection::Outcome::Busy:
+        throw ERegistryInUse(connection.Problem());
+    case Connection::Outcome::Failed:
+        // No place for a store, or none made there: no key either.
+        if (!AnythingAt(file)) return false;
+        throw ERegistryException(connection.Problem());
     }
-    if (impl_->connection.WithoutTables()) return false;
     QStringList stored;
     int error = SQLITE_OK;
     const auto key = impl_->FindKey(names, false, stored, &error);
@@ -336,11 +345,16 @@ bool TRegistry::ValueExists(const QString& name)
     return impl_->Lookup(name).has_value();
 }
 
-QString TRegistry::StoreProblem()
+QString TRegistry::StoreProblem() const
 {
     // A store that another copy is still making has no problem yet.
-    if (!impl_->EnsureOpen() && impl_->connection.EmptyAndHeld()) return {};
+    if (impl_->connection.CurrentOutcome() == Connection::Outcome::BusyWhileEmpty) return {};
     return impl_->connection.Problem();
+}
+
+bool TRegistry::OpenStore()
+{
+    return impl_->EnsureOpen();
 }
 
 QString TRegistry::DatabasePath() const

@@ -190,9 +190,15 @@ public:
         bool joined_ = false;
     };
 
-    // Empty while the database can be used; otherwise why it cannot (for
-    // example a file that is not a database), for the player to read.
-    QString StoreProblem();
+    // Opens the database now rather than at the first operation that needs
+    // it (and makes it where there is no file yet, as that operation would);
+    // after another program's lock, tries again. True when it can be used.
+    bool OpenStore();
+    // What the last open found, without opening anything: empty while the
+    // database can be used, or before it was opened; otherwise why it cannot
+    // be used, or only read (for example a file that is not a database),
+    // for the player to read.
+    QString StoreProblem() const;
     QString DatabasePath() const;
 
     // For tests and tools; applies at once when the database is open.

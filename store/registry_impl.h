@@ -43,7 +43,8 @@ struct TRegistry::Impl {
     {
         const bool inChange = change.lock == OpenChange::Lock::Waiting;
         if (!connection.EnsureOpen(inChange)) return false;
-        if (inChange && connection.SchemaUncommitted()) change.lock = OpenChange::Lock::Held;
+        if (inChange && connection.CurrentOutcome() == Connection::Outcome::NewTablesInChange)
+            change.lock = OpenChange::Lock::Held;
         return true;
     }
     // Throws `failure` for an operation that failed with the SQLite result

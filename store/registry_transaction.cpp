@@ -65,10 +65,10 @@ TRegistry::Transaction::~Transaction()
     if (!locked || !db) return;
     // SQLite may have rolled back already after an I/O error; that is fine.
     if (sqlite3_get_autocommit(db) == 0) ExecSql(db, "ROLLBACK");
-    if (impl.connection.SchemaUncommitted()) {
+    if (impl.connection.CurrentOutcome() == Connection::Outcome::NewTablesInChange) {
         // The new store's tables went with the change: the store is empty
         // again, and no key of it is left.
-        impl.connection.SchemaRolledBack();
+        impl.connection.CloseAfterTablesRolledBack();
         registry_.CloseKey();
         return;
     }
@@ -94,7 +94,7 @@ void TRegistry::Transaction::Commit()
         return;
     }
     if (const int rc = ExecSql(impl.connection.Db(), "COMMIT"); rc != SQLITE_OK) impl.Throw(commitFailed, rc);
-    impl.connection.SchemaCommitted();
+    impl.connection.MarkTablesCommitted();
     impl.EndChange();
     open_ = false;
 }

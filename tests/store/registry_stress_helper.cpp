@@ -114,6 +114,7 @@ int ReadOnly(const QString& path)
     }
     store::TRegistry registry(path);
     registry.SetRootKey(store::HKEY_USERS);
+    registry.OpenStore();
     Say(QStringLiteral("problem=") + registry.StoreProblem());
     store::ScoreStore scores(registry);
     Say(QStringLiteral("open=%1").arg(scores.OpenApplicationKey() ? 1 : 0));
