@@ -74,6 +74,10 @@ public:
 // is durable when it returns. Creating the object opens nothing: the database
 // (and its folder) is opened or created at the first operation that needs it.
 // A file that is there but is not this registry's database is never changed.
+// Each change, and each OpenExistingKey, works on the file that is at the
+// database path then: one renamed over the file opened before (a restore
+// from a backup) is opened and checked as the first one was, and a change
+// that cannot be stored there says why on its second line.
 class TRegistry {
 public:
     // How long an operation waits for another process's lock before failing.

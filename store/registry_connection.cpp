@@ -13,6 +13,10 @@
 //   unreadable file is left exactly as it is.
 // - busy_timeout makes two processes wait for each other; a check that
 //   waits longer than that leaves the store closed, to be tried again.
+// - The file examined is known by its device and inode. A file renamed over
+//   it (a restore from a backup) is a new store, opened and checked as the
+//   first one was, between two changes (ReopenIfReplaced): SQLite refuses
+//   to write a file that is no longer at its path.
 #include "store/registry_connection.h"
 
 #include "store/registry_schema.h"
@@ -55,16 +59,33 @@ bool Connection::EnsureOpen(bool inChange)
 {
     if (IsOpen()) return true;
     if (!OpensAtNextUse()) return false;
+    examined_.reset();
     if (path_.isEmpty())
         return Settle(Outcome::Failed,
                       QStringLiteral("There is no home folder to keep the scores in (HOME and XDG_CONFIG_HOME name "
                                      "none); nothing will be saved."));
     if (!AnythingAt(path_)) return readOnlyAsked_ ? OpenFile(false) : MakeStore(inChange);
+    examined_ = IdentityAt(path_);
     // A link is followed as the file system follows it; one that leads
     // nowhere, or round in a loop, is a store that cannot be opened, and it
     // is left as it is.
     if (QString why; !OpenableFileAt(path_, why)) return Settle(Outcome::Failed, CannotOpen(why));
     return OpenFile(false, inChange);
+}
+
+bool Connection::ReopenIfReplaced()
+{
+    // A change holds the file it started on to its end.
+    const bool betweenChanges =
+        outcome_ == Outcome::Ready ? sqlite3_get_autocommit(db_) != 0 : outcome_ == Outcome::Failed;
+    if (!betweenChanges || !examined_ || IdentityAt(path_) == *examined_) return false;
+    Settle(Outcome::NotOpened);
+    if (AnythingAt(path_))
+        EnsureOpen();
+    else
+        problem_ = QStringLiteral("The score file %1 is no longer there; nothing was saved.")
+                       .arg(QDir::toNativeSeparators(path_));
+    return true;
 }
 
 void Connection::MarkTablesCommitted()
@@ -91,6 +112,7 @@ bool Connection::OpenFile(bool create, bool inChange)
         (readOnlyAsked_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0)) |
         SQLITE_OPEN_NOMUTEX;
     if (Connect(flags) != SQLITE_OK) return Settle(Outcome::Failed, CannotOpen(ErrorText()));
+    if (create) examined_ = IdentityAt(path_);
     if (readOnlyAsked_ && !ReadableAfterCutShortSave()) return false;
 
     bool fresh = false;

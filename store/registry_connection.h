@@ -1,11 +1,13 @@
 #pragma once
 
 #include "store/sqlite_statement.h"
+#include "store/store_folder.h"
 
 #include <QString>
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 struct sqlite3;
@@ -13,13 +15,13 @@ struct sqlite3;
 namespace store {
 
 // The registry's connection to its database file, and what the last open of
-// it found (its Outcome). Only EnsureOpen, the two Tables… calls and the
-// settings change it; the rest read.
+// it found (its Outcome). Only EnsureOpen, ReopenIfReplaced, the two Tables…
+// calls and the settings change it; the rest read.
 class Connection {
 public:
     enum class Outcome {
         // Nothing tried yet, or closed to be opened again by the next
-        // operation (a new store's tables rolled back).
+        // operation (a new store's tables rolled back, a file gone).
         NotOpened,
         // Open, and known to be this registry's store. Problem() says what
         // limits it (read-only), or is empty.
@@ -35,8 +37,9 @@ public:
         // Held while empty: another connection is making its tables, so
         // there is no key yet, and no problem either.
         BusyWhileEmpty,
-        // Cannot be used for the rest of the run (a damaged or foreign
-        // file, no place for one); Problem() says why.
+        // Cannot be used (a damaged or foreign file, no place for one);
+        // Problem() says why. It stays so unless another file takes the
+        // place of the one examined (ReopenIfReplaced).
         Failed,
     };
 
@@ -71,6 +74,13 @@ public:
     // that is left open for the change about to write, so that the tables
     // and its writes are one commit (NewTablesInChange).
     bool EnsureOpen(bool inChange = false);
+    // Between changes: when the file at Path() is no longer the one the last
+    // open examined (a restore from a backup renames a copy over it, or it
+    // was removed), closes it and opens what is there now, checked as the
+    // first open checks a file. Where nothing is, nothing is made: the
+    // outcome is NotOpened, and Problem() says that the file is gone. True
+    // when it reopened: the keys of the file before are not the new one's.
+    bool ReopenIfReplaced();
     // The change that held the new store's tables committed: Ready.
     void MarkTablesCommitted();
     // That change was rolled back: the file is empty again, and the next
@@ -127,6 +137,10 @@ private:
     sqlite3* db_ = nullptr;
     Outcome outcome_ = Outcome::NotOpened;
     QString problem_;
+    // The file that the last open examined, taken before it is opened (so
+    // that a file put there meanwhile counts as a replacement); none when
+    // that open had no file to look at.
+    std::optional<FileIdentity> examined_;
     int busyTimeoutMs_ = 0;
     bool readOnlyAsked_ = false;
     std::map<std::string_view, std::unique_ptr<Statement>> prepared_;
