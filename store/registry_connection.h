@@ -112,6 +112,9 @@ private:
     QString Unreadable(const QString& reason) const;
     QString CannotOpen(const QString& reason) const;
 
+    // The steps of an open, below, settle the outcome whenever they return
+    // false.
+    //
     // Opens the store file at Path() that is there, or with `create` makes
     // it, and checks it before anything may write: a file that is not ours,
     // damaged or unreadable is left exactly as it is; an empty one gets the
