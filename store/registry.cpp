@@ -113,9 +113,10 @@ void TRegistry::Impl::BeginWrite(const QString& failure)
 {
     // A change whose lock could not be had fails each write for that reason,
     // also when its key could not be made for it.
-    if (change.lock == OpenChange::Lock::Failed) Throw(failure, change.lockError);
+    if (change.lock == OpenChange::Lock::Failed) Refuse(failure, change.refusal);
+    if (const auto refused = FollowReplacedStore()) Refuse(failure, *refused);
     if (currentKey == 0 || !EnsureOpen()) Throw(failure);
-    if (!TakeFirstWriteLock()) Throw(failure, change.lockError);
+    if (!TakeFirstWriteLock()) Refuse(failure, change.refusal);
 }
 
 void TRegistry::Impl::Enter(std::int64_t key, const QStringList& storedNames)
@@ -153,11 +154,22 @@ int TRegistry::Impl::Remove(std::int64_t key, const QString& name)
     return remove->Step();
 }
 
+Refusal TRegistry::Impl::RefusalOf(int rc) const
+{
+    if (Connection::IsBusy(rc)) return {connection.InUse(), true};
+    if (rc == SQLITE_OK && connection.HeldByAnother()) return {connection.Problem(), true};
+    return {};
+}
+
 void TRegistry::Impl::Throw(const QString& failure, int rc) const
 {
-    if (Connection::IsBusy(rc)) throw ERegistryInUse(failure, connection.InUse());
-    if (rc == SQLITE_OK && connection.HeldByAnother()) throw ERegistryInUse(failure, connection.Problem());
-    throw ERegistryException(failure);
+    Refuse(failure, RefusalOf(rc));
+}
+
+void TRegistry::Impl::Refuse(const QString& failure, const Refusal& why)
+{
+    if (why.inUse) throw ERegistryInUse(failure, why.reason);
+    throw ERegistryException(failure, why.reason);
 }
 
 bool TRegistry::Impl::KeyIsGone(std::int64_t key)
@@ -189,7 +201,7 @@ void TRegistry::SetRootKey(RootKey root)
 bool TRegistry::OpenKey(const QString& path, bool canCreate)
 {
     const QStringList names = SplitKeyPath(path);
-    if (names.isEmpty() || !impl_->EnsureOpen()) return false;
+    if (names.isEmpty() || (canCreate && impl_->FollowReplacedStore()) || !impl_->EnsureOpen()) return false;
     sqlite3* db = impl_->connection.Db();
     QStringList stored;
     if (!canCreate) {
@@ -218,18 +230,29 @@ bool TRegistry::OpenExistingKey(const QString& path)
 {
     const QStringList names = SplitKeyPath(path);
     if (names.isEmpty()) return false;
+    Connection& connection = impl_->connection;
+    // A key is opened in the file that is at the path now.
+    impl_->FollowReplacedStore();
     // No file yet: there is no key either, and the store is made by the
     // change that writes the first one.
-    const QString& file = impl_->connection.Path();
-    if (impl_->connection.CurrentState() == Connection::State::Closed && !file.isEmpty() && !AnythingAt(file))
+    const QString& file = connection.Path();
+    if (connection.OpensAtNextUse() && !file.isEmpty() && !AnythingAt(file)) return false;
+    impl_->EnsureOpen();
+    switch (connection.CurrentOutcome()) {
+    case Connection::Outcome::Ready:
+    case Connection::Outcome::NewTablesInChange:
+        break;
+    case Connection::Outcome::NotOpened: // not left by an open
+    case Connection::Outcome::ReadyWithoutTables:
+    case Connection::Outcome::BusyWhileEmpty:
         return false;
-    if (!impl_->EnsureOpen()) {
-        // No file yet, or no place for one: there is no key either.
-        if (file.isEmpty() || !AnythingAt(file) || impl_->connection.EmptyAndHeld()) return false;
-        if (impl_->connection.HeldByAnother()) throw ERegistryInUse(impl_->connection.Problem());
-        throw ERegistryException(impl_->connection.Problem());
+    case Connection::Outcome::Busy:
+        throw ERegistryInUse(connection.Problem());
+    case Connection::Outcome::Failed:
+        // No place for a store, or none made there: no key either.
+        if (!AnythingAt(file)) return false;
+        throw ERegistryException(connection.Problem());
     }
-    if (impl_->connection.WithoutTables()) return false;
     QStringList stored;
     int error = SQLITE_OK;
     const auto key = impl_->FindKey(names, false, stored, &error);
@@ -336,11 +359,16 @@ bool TRegistry::ValueExists(const QString& name)
     return impl_->Lookup(name).has_value();
 }
 
-QString TRegistry::StoreProblem()
+QString TRegistry::StoreProblem() const
 {
     // A store that another copy is still making has no problem yet.
-    if (!impl_->EnsureOpen() && impl_->connection.EmptyAndHeld()) return {};
+    if (impl_->connection.CurrentOutcome() == Connection::Outcome::BusyWhileEmpty) return {};
     return impl_->connection.Problem();
+}
+
+bool TRegistry::OpenStore()
+{
+    return impl_->EnsureOpen();
 }
 
 QString TRegistry::DatabasePath() const

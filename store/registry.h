@@ -74,6 +74,10 @@ public:
 // is durable when it returns. Creating the object opens nothing: the database
 // (and its folder) is opened or created at the first operation that needs it.
 // A file that is there but is not this registry's database is never changed.
+// Each change, and each OpenExistingKey, works on the file that is at the
+// database path then: one renamed over the file opened before (a restore
+// from a backup) is opened and checked as the first one was, and a change
+// that cannot be stored there says why on its second line.
 class TRegistry {
 public:
     // How long an operation waits for another process's lock before failing.
@@ -190,9 +194,15 @@ public:
         bool joined_ = false;
     };
 
-    // Empty while the database can be used; otherwise why it cannot (for
-    // example a file that is not a database), for the player to read.
-    QString StoreProblem();
+    // Opens the database now rather than at the first operation that needs
+    // it (and makes it where there is no file yet, as that operation would);
+    // after another program's lock, tries again. True when it can be used.
+    bool OpenStore();
+    // What the last open found, without opening anything: empty while the
+    // database can be used, or before it was opened; otherwise why it cannot
+    // be used, or only read (for example a file that is not a database),
+    // for the player to read.
+    QString StoreProblem() const;
     QString DatabasePath() const;
 
     // For tests and tools; applies at once when the database is open.

@@ -13,6 +13,10 @@
 //   unreadable file is left exactly as it is.
 // - busy_timeout makes two processes wait for each other; a check that
 //   waits longer than that leaves the store closed, to be tried again.
+// - The file examined is known by its device and inode. A file renamed over
+//   it (a restore from a backup) is a new store, opened and checked as the
+//   first one was, between two changes (ReopenIfReplaced): SQLite refuses
+//   to write a file that is no longer at its path.
 #include "store/registry_connection.h"
 
 #include "store/registry_schema.h"
@@ -40,39 +44,62 @@ void Connection::SetBusyTimeout(int milliseconds)
     if (db_) sqlite3_busy_timeout(db_, milliseconds);
 }
 
+bool Connection::IsOpen() const
+{
+    return outcome_ == Outcome::Ready || outcome_ == Outcome::NewTablesInChange ||
+           outcome_ == Outcome::ReadyWithoutTables;
+}
+
+bool Connection::OpensAtNextUse() const
+{
+    return outcome_ == Outcome::NotOpened || outcome_ == Outcome::Busy || outcome_ == Outcome::BusyWhileEmpty;
+}
+
 bool Connection::EnsureOpen(bool inChange)
 {
-    switch (state_) {
-    case State::Ready:
-        return true;
-    case State::Failed:
-        return false;
-    case State::Closed:
-        break;
-    }
-    emptyAndHeld_ = false;
+    if (IsOpen()) return true;
+    if (!OpensAtNextUse()) return false;
+    examined_.reset();
     if (path_.isEmpty())
-        return Fail(QStringLiteral("There is no home folder to keep the scores in (HOME and XDG_CONFIG_HOME name "
-                                   "none); nothing will be saved."));
+        return Settle(Outcome::Failed,
+                      QStringLiteral("There is no home folder to keep the scores in (HOME and XDG_CONFIG_HOME name "
+                                     "none); nothing will be saved."));
     if (!AnythingAt(path_)) return readOnlyAsked_ ? OpenFile(false) : MakeStore(inChange);
+    examined_ = IdentityAt(path_);
     // A link is followed as the file system follows it; one that leads
     // nowhere, or round in a loop, is a store that cannot be opened, and it
     // is left as it is.
-    if (QString why; !OpenableFileAt(path_, why)) return CannotOpen(why);
+    if (QString why; !OpenableFileAt(path_, why)) return Settle(Outcome::Failed, CannotOpen(why));
     return OpenFile(false, inChange);
 }
 
-void Connection::SchemaRolledBack()
+bool Connection::ReopenIfReplaced()
 {
-    if (!schemaUncommitted_) return;
-    schemaUncommitted_ = false;
-    Close();
-    state_ = State::Closed;
+    // A change holds the file it started on to its end.
+    const bool betweenChanges =
+        outcome_ == Outcome::Ready ? sqlite3_get_autocommit(db_) != 0 : outcome_ == Outcome::Failed;
+    if (!betweenChanges || !examined_ || IdentityAt(path_) == *examined_) return false;
+    Settle(Outcome::NotOpened);
+    if (AnythingAt(path_))
+        EnsureOpen();
+    else
+        problem_ = QStringLiteral("The score file %1 is no longer there; nothing was saved.")
+                       .arg(QDir::toNativeSeparators(path_));
+    return true;
 }
 
-void Connection::Close()
+void Connection::MarkTablesCommitted()
 {
-    schemaUncommitted_ = false;
+    if (outcome_ == Outcome::NewTablesInChange) outcome_ = Outcome::Ready;
+}
+
+void Connection::CloseAfterTablesRolledBack()
+{
+    if (outcome_ == Outcome::NewTablesInChange) Settle(Outcome::NotOpened);
+}
+
+void Connection::CloseFile()
+{
     prepared_.clear();
     sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -84,7 +111,8 @@ bool Connection::OpenFile(bool create, bool inChange)
     const int flags =
         (readOnlyAsked_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0)) |
         SQLITE_OPEN_NOMUTEX;
-    if (Connect(flags) != SQLITE_OK) return CannotOpen(ErrorText());
+    if (Connect(flags) != SQLITE_OK) return Settle(Outcome::Failed, CannotOpen(ErrorText()));
+    if (create) examined_ = IdentityAt(path_);
     if (readOnlyAsked_ && !ReadableAfterCutShortSave()) return false;
 
     bool fresh = false;
@@ -93,17 +121,13 @@ bool Connection::OpenFile(bool create, bool inChange)
     const bool readOnly = sqlite3_db_readonly(db_, "main") == 1;
     // Only now, with the file known to be ours or empty, may a setting write.
     if (ExecSql(db_, "PRAGMA synchronous=EXTRA") != SQLITE_OK || ExecSql(db_, "PRAGMA foreign_keys=ON") != SQLITE_OK ||
-        (!readOnly && ExecSql(db_, "PRAGMA journal_mode=DELETE") != SQLITE_OK)) {
-        if (fresh && IsBusy(sqlite3_errcode(db_))) return HeldWhileEmpty();
-        return BusyOrUnreadable(sqlite3_errcode(db_), ErrorText());
-    }
+        (!readOnly && ExecSql(db_, "PRAGMA journal_mode=DELETE") != SQLITE_OK))
+        return SettleBusyOrUnreadable(sqlite3_errcode(db_), ErrorText(),
+                                      fresh ? Outcome::BusyWhileEmpty : Outcome::Busy);
     if (fresh && !readOnly && !CreateSchema(inChange)) return false;
 
-    state_ = State::Ready;
-    withoutTables_ = fresh && readOnlyAsked_;
-    held_ = false;
-    problem_.clear();
-    if (readOnlyAsked_) return true;
+    if (readOnlyAsked_) return Settle(fresh ? Outcome::ReadyWithoutTables : Outcome::Ready);
+    const Outcome ready = fresh && inChange && !readOnly ? Outcome::NewTablesInChange : Outcome::Ready;
     // A store whose folder takes no new file cannot make the journal of a
     // change: it is as read-only as the file itself, and said the same way.
     QString why;
@@ -111,11 +135,10 @@ bool Connection::OpenFile(bool create, bool inChange)
         why = QStringLiteral("read-only");
     else if (::access(QFile::encodeName(QFileInfo(path_).absolutePath()).constData(), W_OK | X_OK) != 0)
         why = QStringLiteral("its folder is read-only");
-    if (!why.isEmpty())
-        problem_ = QStringLiteral("The score file %1 cannot be written (%2); the scores can be read but nothing "
-                                  "will be saved.")
-                       .arg(QDir::toNativeSeparators(path_), why);
-    return true;
+    if (why.isEmpty()) return Settle(ready);
+    return Settle(ready, QStringLiteral("The score file %1 cannot be written (%2); the scores can be read but "
+                                        "nothing will be saved.")
+                             .arg(QDir::toNativeSeparators(path_), why));
 }
 
 bool Connection::ReadableAfterCutShortSave()
@@ -123,23 +146,23 @@ bool Connection::ReadableAfterCutShortSave()
     std::int64_t tables = 0;
     const int first = QueryInt(db_, "SELECT count(*) FROM sqlite_schema", tables);
     // Held by another program: said now, after one wait rather than two.
-    if (IsBusy(first)) return Busy();
+    if (IsBusy(first)) return Settle(Outcome::Busy, InUse());
     if (first != SQLITE_READONLY_ROLLBACK) return true;
     // A save was cut short (the game ended in the middle of one): its
     // journal holds what the store held before, and it must be put back
     // before the store can be read. A read-only connection cannot, so a
     // read-write one does it, as the game's next start would, and writes
     // nothing else; then the store is read as before.
-    Close();
+    CloseFile();
     int rc = Connect(SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
     if (rc == SQLITE_OK) rc = QueryInt(db_, "SELECT count(*) FROM sqlite_schema", tables);
-    if (rc != SQLITE_OK) {
-        if (IsBusy(rc)) return Busy();
-        return Unreadable(
+    if (rc != SQLITE_OK)
+        return SettleBusyOrUnreadable(
+            rc,
             QStringLiteral("a save was cut short, and what it changed cannot be put back here: %1").arg(ErrorText()));
-    }
-    Close();
-    if (Connect(SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX) != SQLITE_OK) return CannotOpen(ErrorText());
+    CloseFile();
+    if (Connect(SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX) != SQLITE_OK)
+        return Settle(Outcome::Failed, CannotOpen(ErrorText()));
     return true;
 }
 
@@ -161,26 +184,27 @@ bool Connection::CheckContent(bool& fresh)
     int rc = QueryInt(db_, "SELECT count(*) FROM sqlite_schema", tables);
     if (rc == SQLITE_OK) rc = QueryInt(db_, "PRAGMA application_id", application);
     if (rc == SQLITE_OK) rc = QueryInt(db_, "PRAGMA user_version", version);
-    if (rc != SQLITE_OK) return BusyOrUnreadable(rc, ErrorText());
+    if (rc != SQLITE_OK) return SettleBusyOrUnreadable(rc, ErrorText());
 
     fresh = tables == 0 && application == 0;
     if (fresh) return true;
-    if (application != kApplicationId) return Unreadable(QStringLiteral("it holds another program's data"));
-    if (version > kSchemaVersion) return Unreadable(QStringLiteral("it was written by a newer version of the game"));
+    if (application != kApplicationId)
+        return Settle(Outcome::Failed, Unreadable(QStringLiteral("it holds another program's data")));
+    if (version > kSchemaVersion)
+        return Settle(Outcome::Failed, Unreadable(QStringLiteral("it was written by a newer version of the game")));
 
     Statement check(db_, "PRAGMA integrity_check(1)");
     rc = check.Step();
-    if (rc != SQLITE_ROW) return BusyOrUnreadable(rc, ErrorText());
+    if (rc != SQLITE_ROW) return SettleBusyOrUnreadable(rc, ErrorText());
     const QString verdict = check.ColumnText(0);
-    if (verdict != QLatin1String("ok")) return Unreadable(verdict);
+    if (verdict != QLatin1String("ok")) return Settle(Outcome::Failed, Unreadable(verdict));
     return true;
 }
 
 bool Connection::CreateSchema(bool keepOpen)
 {
     int rc = ExecSql(db_, "BEGIN IMMEDIATE");
-    if (IsBusy(rc)) return HeldWhileEmpty();
-    if (rc != SQLITE_OK) return Unreadable(ErrorText());
+    if (rc != SQLITE_OK) return SettleBusyOrUnreadable(rc, ErrorText(), Outcome::BusyWhileEmpty);
     // Another process may have made the schema while this one waited.
     std::int64_t tables = 0;
     rc = QueryInt(db_, "SELECT count(*) FROM sqlite_schema", tables);
@@ -190,58 +214,38 @@ bool Connection::CreateSchema(bool keepOpen)
             if (rc != SQLITE_OK) break;
         }
     }
-    if (rc == SQLITE_OK && keepOpen) {
-        schemaUncommitted_ = true;
-        return true;
-    }
-    if (rc == SQLITE_OK) rc = ExecSql(db_, "COMMIT");
+    if (rc == SQLITE_OK && !keepOpen) rc = ExecSql(db_, "COMMIT");
     if (rc == SQLITE_OK) return true;
     const QString why = ErrorText();
     ExecSql(db_, "ROLLBACK");
-    if (IsBusy(rc)) return HeldWhileEmpty();
-    return Unreadable(why);
+    return SettleBusyOrUnreadable(rc, why, Outcome::BusyWhileEmpty);
 }
 
-bool Connection::Fail(const QString& why)
+bool Connection::Settle(Outcome outcome, const QString& problem)
 {
-    Close();
-    state_ = State::Failed;
-    held_ = false;
-    problem_ = why;
+    outcome_ = outcome;
+    problem_ = problem;
+    if (IsOpen()) return true;
+    CloseFile();
     return false;
 }
 
-bool Connection::Unreadable(const QString& reason)
+bool Connection::SettleBusyOrUnreadable(int rc, const QString& why, Outcome busy)
 {
-    return Fail(QStringLiteral("The score file %1 cannot be read (%2); it is left untouched and nothing will be "
-                               "saved.")
-                    .arg(QDir::toNativeSeparators(path_), reason));
+    if (IsBusy(rc)) return Settle(busy, InUse());
+    return Settle(Outcome::Failed, Unreadable(why));
 }
 
-bool Connection::CannotOpen(const QString& reason)
+QString Connection::Unreadable(const QString& reason) const
 {
-    return Fail(QStringLiteral("The score file %1 cannot be opened (%2); nothing will be saved.")
-                    .arg(QDir::toNativeSeparators(path_), reason));
+    return QStringLiteral("The score file %1 cannot be read (%2); it is left untouched and nothing will be saved.")
+        .arg(QDir::toNativeSeparators(path_), reason);
 }
 
-bool Connection::Busy()
+QString Connection::CannotOpen(const QString& reason) const
 {
-    held_ = true;
-    problem_ = InUse();
-    Close();
-    return false;
-}
-
-bool Connection::HeldWhileEmpty()
-{
-    Busy();
-    emptyAndHeld_ = true;
-    return false;
-}
-
-bool Connection::BusyOrUnreadable(int rc, const QString& why)
-{
-    return IsBusy(rc) ? Busy() : Unreadable(why);
+    return QStringLiteral("The score file %1 cannot be opened (%2); nothing will be saved.")
+        .arg(QDir::toNativeSeparators(path_), reason);
 }
 
 QString Connection::ErrorText() const

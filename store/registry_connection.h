@@ -1,35 +1,63 @@
 #pragma once
 
 #include "store/sqlite_statement.h"
+#include "store/store_folder.h"
 
 #include <QString>
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 struct sqlite3;
 
 namespace store {
 
-// The registry's connection to its database file, and what is known of the
-// store: Closed until an operation needs it (and again after another
-// program's lock kept it from being checked, so that the next operation
-// tries again), Ready once the file is open and known to be this registry's,
-// Failed for the rest of the run when it cannot be used (a damaged or foreign
-// file, no place for one). Problem() says why, for the player.
+// The registry's connection to its database file, and what the last open of
+// it found (its Outcome). Only EnsureOpen, ReopenIfReplaced, the two Tables…
+// calls and the settings change it; the rest read.
 class Connection {
 public:
-    enum class State { Closed, Ready, Failed };
+    enum class Outcome {
+        // Nothing tried yet, or closed to be opened again by the next
+        // operation (a new store's tables rolled back, a file gone).
+        NotOpened,
+        // Open, and known to be this registry's store. Problem() says what
+        // limits it (read-only), or is empty.
+        Ready,
+        // Open on a new store whose tables wait in the change that made
+        // them, committed or rolled back with it.
+        NewTablesInChange,
+        // Opened read-only, as asked, on an empty file, which gets no
+        // tables: it has no key.
+        ReadyWithoutTables,
+        // Another program held the store; the next operation tries again.
+        Busy,
+        // Held while empty: another connection is making its tables, so
+        // there is no key yet, and no problem either.
+        BusyWhileEmpty,
+        // Cannot be used (a damaged or foreign file, no place for one);
+        // Problem() says why. It stays so unless another file takes the
+        // place of the one examined (ReopenIfReplaced).
+        Failed,
+    };
 
     explicit Connection(const QString& path) : path_(path) {}
-    ~Connection() { Close(); }
+    ~Connection() { CloseFile(); }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
     const QString& Path() const { return path_; }
     sqlite3* Db() const { return db_; }
-    State CurrentState() const { return state_; }
+    Outcome CurrentOutcome() const { return outcome_; }
+    // Open on a file that can be read (Ready, NewTablesInChange or
+    // ReadyWithoutTables).
+    bool IsOpen() const;
+    // The next operation opens the store (NotOpened, Busy, BusyWhileEmpty).
+    bool OpensAtNextUse() const;
+    // The last open found the store held by another program.
+    bool HeldByAnother() const { return outcome_ == Outcome::Busy || outcome_ == Outcome::BusyWhileEmpty; }
     // Why the store cannot be used, or can only be read; empty otherwise.
     const QString& Problem() const { return problem_; }
 
@@ -37,35 +65,30 @@ public:
     void SetBusyTimeout(int milliseconds);
     // Before the first operation: the file is then only ever read.
     void SetReadOnly() { readOnlyAsked_ = true; }
-    // Opens the store at the first operation that needs it, making it when
-    // there is no file yet. True when it can be used; false when it cannot
-    // (now, under another program's lock, or for the run).
+
+    // Opens the store when the outcome asks for it (NotOpened, Busy,
+    // BusyWhileEmpty), making it when there is no file yet. True when it
+    // can be used.
     //
     // With `inChange`, a new store's tables are written in a transaction
     // that is left open for the change about to write, so that the tables
-    // and its writes are one commit (SchemaUncommitted() is then true).
+    // and its writes are one commit (NewTablesInChange).
     bool EnsureOpen(bool inChange = false);
-    void Close();
-    // The open transaction holds the new store's tables, not yet committed.
-    bool SchemaUncommitted() const { return schemaUncommitted_; }
-    // The change that held the tables committed.
-    void SchemaCommitted() { schemaUncommitted_ = false; }
-    // The change that held the tables was rolled back: the file is empty
-    // again, and the next operation opens it again and makes the tables.
-    void SchemaRolledBack();
+    // Between changes: when the file at Path() is no longer the one the last
+    // open examined (a restore from a backup renames a copy over it, or it
+    // was removed), closes it and opens what is there now, checked as the
+    // first open checks a file. Where nothing is, nothing is made: the
+    // outcome is NotOpened, and Problem() says that the file is gone. True
+    // when it reopened: the keys of the file before are not the new one's.
+    bool ReopenIfReplaced();
+    // The change that held the new store's tables committed: Ready.
+    void MarkTablesCommitted();
+    // That change was rolled back: the file is empty again, and the next
+    // operation opens it again and makes the tables (NotOpened).
+    void CloseAfterTablesRolledBack();
 
-    // The last open found the store held by another program, and it has
-    // not been opened since.
-    bool HeldByAnother() const { return state_ != State::Ready && held_; }
-    // The file was found empty while another connection held it to make
-    // its tables: a store not made yet, so there is no key in it either.
-    bool EmptyAndHeld() const { return state_ != State::Ready && emptyAndHeld_; }
-    // Opened read-only, as asked, on an empty file, which gets no tables:
-    // it has no key.
-    bool WithoutTables() const { return state_ == State::Ready && withoutTables_; }
     // Whether `rc` means that another connection holds a lock.
     static bool IsBusy(int rc);
-
     // The store is held by another program.
     QString InUse() const;
     // Why a lookup on the open store failed with `rc`, for the player.
@@ -78,30 +101,31 @@ public:
     ResetWhenDone Prepared(const char* sql);
 
 private:
-    // These close the connection, note why the store cannot be used, and
-    // return false. Busy leaves the state Closed, to be tried again; the
-    // others fail for the rest of the run.
-    bool Fail(const QString& why);
-    bool Unreadable(const QString& reason);
-    bool CannotOpen(const QString& reason);
-    bool Busy();
-    // Busy on a file found empty: another connection is making its tables
-    // in a change of its own (EmptyAndHeld()).
-    bool HeldWhileEmpty();
-    // A check or setting failed with `rc`: busy when another process holds
-    // the lock, else unreadable for `why`.
-    bool BusyOrUnreadable(int rc, const QString& why);
+    // Ends an open with `outcome`: the file stays open only when it can be
+    // read; `problem` is kept for Problem(). True when the store can be
+    // used.
+    bool Settle(Outcome outcome, const QString& problem = {});
+    // Settles as Busy (or `busy`) when another process holds the lock that
+    // `rc` failed on, else as Failed, unreadable for `why`.
+    bool SettleBusyOrUnreadable(int rc, const QString& why, Outcome busy = Outcome::Busy);
+    // The player's messages for a store that cannot be used.
+    QString Unreadable(const QString& reason) const;
+    QString CannotOpen(const QString& reason) const;
 
+    // The steps of an open, below, settle the outcome whenever they return
+    // false.
+    //
     // Opens the store file at Path() that is there, or with `create` makes
     // it, and checks it before anything may write: a file that is not ours,
     // damaged or unreadable is left exactly as it is; an empty one gets the
-    // registry's tables. Ready on success.
+    // registry's tables.
     bool OpenFile(bool create, bool inChange = false);
     // Makes a store where there is none (registry_new_store.cpp).
     bool MakeStore(bool inChange);
     // Opens the store file with `flags`, extended result codes and the busy
     // timeout; the SQLite result code.
     int Connect(int flags);
+    void CloseFile();
     // For a read-only connection: after a save that was cut short, rolls
     // the store back to its last commit, as a writer would before reading.
     bool ReadableAfterCutShortSave();
@@ -114,14 +138,14 @@ private:
 
     QString path_;
     sqlite3* db_ = nullptr;
-    State state_ = State::Closed;
+    Outcome outcome_ = Outcome::NotOpened;
     QString problem_;
+    // The file that the last open examined, taken before it is opened (so
+    // that a file put there meanwhile counts as a replacement); none when
+    // that open had no file to look at.
+    std::optional<FileIdentity> examined_;
     int busyTimeoutMs_ = 0;
     bool readOnlyAsked_ = false;
-    bool held_ = false;
-    bool schemaUncommitted_ = false;
-    bool emptyAndHeld_ = false;
-    bool withoutTables_ = false;
     std::map<std::string_view, std::unique_ptr<Statement>> prepared_;
 };
 

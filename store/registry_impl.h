@@ -21,6 +21,12 @@
 
 namespace store {
 
+// Why a write cannot be stored, said on the second line of its failure.
+struct Refusal {
+    QString reason;     // empty: the failure says no more
+    bool inUse = false; // another program holds the store
+};
+
 // The open transaction, if any. A transaction that takes the write lock at
 // its first write (Transaction::Start::AtFirstWrite) waits for it until a
 // write comes, holds it from there on, or has failed to take it; it also
@@ -28,7 +34,7 @@ namespace store {
 struct OpenChange {
     enum class Lock { None, Waiting, Held, Failed };
     Lock lock = Lock::None;
-    int lockError = 0; // why the lock could not be taken
+    Refusal refusal; // why the lock could not be had
     QString firstValue;
     // How many Transaction objects are alive; only the outermost one acts.
     int depth = 0;
@@ -43,7 +49,8 @@ struct TRegistry::Impl {
     {
         const bool inChange = change.lock == OpenChange::Lock::Waiting;
         if (!connection.EnsureOpen(inChange)) return false;
-        if (inChange && connection.SchemaUncommitted()) change.lock = OpenChange::Lock::Held;
+        if (inChange && connection.CurrentOutcome() == Connection::Outcome::NewTablesInChange)
+            change.lock = OpenChange::Lock::Held;
         return true;
     }
     // Throws `failure` for an operation that failed with the SQLite result
@@ -51,11 +58,22 @@ struct TRegistry::Impl {
     // reason when another program holds the store, else an
     // ERegistryException.
     [[noreturn]] void Throw(const QString& failure, int rc = 0) const;
+    [[noreturn]] static void Refuse(const QString& failure, const Refusal& why);
+    // The refusal that the SQLite result `rc` means (none for most).
+    Refusal RefusalOf(int rc) const;
     static QString FailedToSet(const QString& name);
+    // Before a change starts (none under way, or one that waits for its
+    // first write): a store file replaced at its path is opened in its
+    // place (Connection::ReopenIfReplaced), and the current key is found
+    // there again by its path. Why the change cannot be stored there (a
+    // change that waits for its first write then fails with it); nullopt
+    // when it may go on.
+    std::optional<Refusal> FollowReplacedStore();
 
     // ---- the changes (registry_transaction.cpp) ----
     // Before a write: takes the lock of a transaction started at its first
-    // write. False when the lock cannot be had (now or at an earlier write).
+    // write. False, with change.refusal, when the lock cannot be had (now
+    // or at an earlier write).
     bool TakeFirstWriteLock();
     // The outermost transaction is over, committed or not.
     void EndChange();

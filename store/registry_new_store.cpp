@@ -25,8 +25,9 @@ bool Connection::MakeStore(bool inChange)
     QStringList made;
     QString why;
     if (!MakeFolders(folder, made, why))
-        return Fail(QStringLiteral("The score folder %1 cannot be created (%2); nothing will be saved.")
-                        .arg(QDir::toNativeSeparators(folder), why));
+        return Settle(Outcome::Failed,
+                      QStringLiteral("The score folder %1 cannot be created (%2); nothing will be saved.")
+                          .arg(QDir::toNativeSeparators(folder), why));
     if (!OpenFile(true, inChange)) return false;
     for (const QString& entry : std::as_const(made))
         SyncFolder(QFileInfo(entry).absolutePath());

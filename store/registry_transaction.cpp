@@ -5,8 +5,11 @@
 // upgrade; a change that waits for another's lock longer than the busy
 // timeout fails with its usual message. A transaction that starts at its
 // first write takes the lock there, so that a lock fails that write as it
-// would fail a lone one.
+// would fail a lone one. Each change starts on the file at the store's path,
+// also when another file was renamed over the one opened before.
 #include "store/registry_impl.h"
+
+#include <QDir>
 
 #include <sqlite3.h>
 
@@ -15,10 +18,44 @@ namespace store {
 bool TRegistry::Impl::TakeFirstWriteLock()
 {
     if (change.lock == OpenChange::Lock::Waiting) {
-        change.lockError = ExecSql(connection.Db(), "BEGIN IMMEDIATE");
-        change.lock = change.lockError == SQLITE_OK ? OpenChange::Lock::Held : OpenChange::Lock::Failed;
+        const int rc = ExecSql(connection.Db(), "BEGIN IMMEDIATE");
+        change.lock = rc == SQLITE_OK ? OpenChange::Lock::Held : OpenChange::Lock::Failed;
+        change.refusal = RefusalOf(rc);
     }
     return change.lock != OpenChange::Lock::Failed;
+}
+
+std::optional<Refusal> TRegistry::Impl::FollowReplacedStore()
+{
+    const bool underWay = change.depth > 0 && change.lock != OpenChange::Lock::Waiting;
+    if (underWay || !connection.ReopenIfReplaced()) return std::nullopt;
+    // The key's number belongs to the file before; its path leads to it in
+    // the new one, if it is there.
+    const QStringList names = currentKey != 0 ? currentPath.split(QLatin1Char('\\')) : QStringList();
+    currentKey = 0;
+    currentPath.clear();
+    std::optional<Refusal> refused;
+    if (!connection.IsOpen()) {
+        refused = Refusal{connection.Problem(), connection.HeldByAnother()};
+    } else if (!names.isEmpty()) {
+        QStringList stored;
+        int error = SQLITE_OK;
+        if (const auto key = FindKey(names, false, stored, &error))
+            Enter(*key, stored);
+        else if (error == SQLITE_DONE)
+            refused = Refusal{QStringLiteral("The score file %1 was replaced by one without the key %2; nothing was "
+                                             "saved.")
+                                  .arg(QDir::toNativeSeparators(connection.Path()), names.join(QLatin1Char('\\')))};
+        else
+            refused = Refusal{connection.ReadFailure(error), Connection::IsBusy(error)};
+    }
+    // A new file that can only be read is said as at the first open.
+    if (!refused && !connection.Problem().isEmpty()) refused = Refusal{connection.Problem()};
+    if (refused && change.lock == OpenChange::Lock::Waiting) {
+        change.lock = OpenChange::Lock::Failed;
+        change.refusal = *refused;
+    }
+    return refused;
 }
 
 void TRegistry::Impl::EndChange()
@@ -45,6 +82,7 @@ TRegistry::Transaction::Transaction(TRegistry& registry, Start start) : registry
         return;
     }
     const QString failed = QStringLiteral("Failed to start a transaction on '%1'").arg(impl.connection.Path());
+    if (const auto refused = impl.FollowReplacedStore()) Impl::Refuse(failed, *refused);
     if (!impl.EnsureOpen()) impl.Throw(failed);
     if (const int rc = ExecSql(impl.connection.Db(), "BEGIN IMMEDIATE"); rc != SQLITE_OK) impl.Throw(failed, rc);
     ++impl.change.depth;
@@ -65,10 +103,10 @@ TRegistry::Transaction::~Transaction()
     if (!locked || !db) return;
     // SQLite may have rolled back already after an I/O error; that is fine.
     if (sqlite3_get_autocommit(db) == 0) ExecSql(db, "ROLLBACK");
-    if (impl.connection.SchemaUncommitted()) {
+    if (impl.connection.CurrentOutcome() == Connection::Outcome::NewTablesInChange) {
         // The new store's tables went with the change: the store is empty
         // again, and no key of it is left.
-        impl.connection.SchemaRolledBack();
+        impl.connection.CloseAfterTablesRolledBack();
         registry_.CloseKey();
         return;
     }
@@ -94,7 +132,7 @@ void TRegistry::Transaction::Commit()
         return;
     }
     if (const int rc = ExecSql(impl.connection.Db(), "COMMIT"); rc != SQLITE_OK) impl.Throw(commitFailed, rc);
-    impl.connection.SchemaCommitted();
+    impl.connection.MarkTablesCommitted();
     impl.EndChange();
     open_ = false;
 }

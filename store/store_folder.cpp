@@ -42,6 +42,13 @@ bool AnythingAt(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &entry) == 0;
 }
 
+FileIdentity IdentityAt(const QString& path)
+{
+    struct stat file {};
+    if (::stat(QFile::encodeName(path).constData(), &file) != 0) return {};
+    return {true, std::uint64_t(file.st_dev), std::uint64_t(file.st_ino)};
+}
+
 bool OpenableFileAt(const QString& path, QString& why)
 {
     struct stat file{};

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+
 // Where the registry's database file lives, and making its folder.
 namespace store {
 
@@ -26,5 +28,15 @@ bool AnythingAt(const QString& path);
 // file, which alone can be opened as a store; `why` says what it is
 // otherwise (a link that leads nowhere, a FIFO, a folder ...).
 bool OpenableFileAt(const QString& path, QString& why);
+
+// Which file a path leads to, links followed: its device and inode, or
+// none (nothing there, or a link that leads nowhere).
+struct FileIdentity {
+    bool exists = false;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+FileIdentity IdentityAt(const QString& path);
 
 } // namespace store

@@ -22,6 +22,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cstdio>
 
 #include <unistd.h>
 
@@ -413,6 +414,45 @@ TEST_F(StoreFaultTest, aReadOnlyStoreKeepsItsScoresAndTheGameGoesOn)
     EXPECT_EQ(Stored().entries, saved.entries);
     StopGame();
     EXPECT_TRUE(lockStore(false));
+}
+
+// The store restored from a backup while the game runs (a copy renamed over
+// it): the next cash-out is saved in the copy, and the table shows it. A
+// replacement that is not a database is said with the failure, left as it
+// is, and the cash stays on the table.
+TEST_F(StoreFaultTest, aStoreReplacedWhileTheGameRunsIsSavedToOrSaysWhyNot)
+{
+    StartWithScores();
+    const QString backup = StoreFolder() + QStringLiteral("/backup.db");
+    ASSERT_TRUE(QFile::copy(StorePath(), backup));
+    const hardening::StoredTable restored = Stored();
+    CashOut(950, QStringLiteral("Undone"));
+    ASSERT_EQ(errors.texts, QStringList());
+    ASSERT_EQ(::rename(QFile::encodeName(backup).constData(), QFile::encodeName(StorePath()).constData()), 0);
+
+    CashOut(1000, QStringLiteral("Restored"));
+    EXPECT_EQ(errors.texts, QStringList());
+    EXPECT_EQ(Stored().entries, WithCashOut(restored, 1000, QStringLiteral("Restored")));
+    EXPECT_EQ(formScores->Name(1)->text(), QStringLiteral("Restored "));
+    EXPECT_EQ(store::ScoreDollars[2], 900) << "the loaded amounts are the copy's";
+
+    const QString notes = StoreFolder() + QStringLiteral("/notes.txt");
+    {
+        QFile file(notes);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Pay1 should be 2.\n");
+    }
+    ASSERT_EQ(::rename(QFile::encodeName(notes).constData(), QFile::encodeName(StorePath()).constData()), 0);
+    CashOut(1100, QStringLiteral("Nowhere"));
+    EXPECT_EQ(errors.texts, QStringList{QStringLiteral("Failed to set data for 'Score10'.\nThe score file %1 cannot be "
+                                                       "read (file is not a database); it is left untouched and "
+                                                       "nothing will be saved.")
+                                            .arg(StorePath())});
+    EXPECT_EQ(Cash, 1100) << "the cash that could not be saved stays on the table";
+    QFile file(StorePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("Pay1 should be 2.\n"));
+    ASSERT_NO_FATAL_FAILURE(PlayAHand());
 }
 
 // Another program holds the store's write lock for longer than the game

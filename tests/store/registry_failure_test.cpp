@@ -103,6 +103,7 @@ TEST_P(SpoiledFileTest, isReportedAndNeverChanged)
 
     {
         const auto registry = NewRegistry();
+        EXPECT_FALSE(registry->OpenStore());
         const QString problem = registry->StoreProblem();
         EXPECT_EQ(problem, QStringLiteral("The score file %1 cannot be read (%2); it is left untouched and nothing "
                                           "will be saved.")
@@ -156,6 +157,7 @@ TEST_F(TempStoreTest, damagedDataPageIsFoundByTheCheckOnOpen)
     WriteBytes(Path(), bytes);
 
     const auto registry = NewRegistry();
+    EXPECT_FALSE(registry->OpenStore());
     EXPECT_TRUE(registry->StoreProblem().startsWith(QStringLiteral("The score file %1 cannot be read (").arg(Path())))
         << registry->StoreProblem().toStdString();
     EXPECT_EQ(ThrownMessage([&] { registry->WriteString(kScore1, QStringLiteral("x")); }),
@@ -191,6 +193,7 @@ TEST_P(BrokenLinkTest, isAStoreThatCannotBeOpenedAndIsLeftAsItIs)
     const QString problem =
         QStringLiteral("The score file %1 cannot be opened (a link that leads nowhere: %2); nothing will be saved.")
             .arg(Path(), QString::fromUtf8(c.reason));
+    EXPECT_FALSE(registry->OpenStore());
     EXPECT_EQ(registry->StoreProblem(), problem);
     store::ScoreStore scores(*registry);
     EXPECT_EQ(ThrownMessage([&] { scores.OpenApplicationKey(); }), problem);
@@ -267,6 +270,7 @@ TEST_F(TempStoreTest, damagedKeyIndexIsFoundAndTheFileIsLeftAlone)
     WriteBytes(Path(), bytes);
 
     const auto registry = NewRegistry();
+    EXPECT_FALSE(registry->OpenStore());
     EXPECT_TRUE(registry->StoreProblem().startsWith(QStringLiteral("The score file %1 cannot be read (").arg(Path())))
         << registry->StoreProblem().toStdString();
     Activate(*registry);
@@ -299,6 +303,7 @@ TEST_F(TempStoreTest, emptyFileBecomesTheStore)
 {
     WriteBytes(Path(), {});
     const auto registry = NewRegistry();
+    EXPECT_TRUE(registry->OpenStore());
     EXPECT_EQ(registry->StoreProblem(), QString());
     ASSERT_TRUE(registry->OpenKey(QStringLiteral("Software"), true));
     registry->WriteInteger(QStringLiteral("Pay1"), 1);
@@ -469,11 +474,15 @@ TEST_F(LockedStoreTest, firstOpenUnderALockIsRetriedLater)
 {
     Lock();
     const auto registry = ShortWaitRegistry();
+    EXPECT_FALSE(registry->OpenStore());
     EXPECT_EQ(registry->StoreProblem(), InUse());
     EXPECT_FALSE(registry->OpenKey(store::ScoreStore::kApplicationKey, false));
     EXPECT_EQ(ThrownMessage([&] { store::ScoreStore(*registry).OpenApplicationKey(); }), InUse());
 
     Unlock();
+    // What the last try found, until the next one.
+    EXPECT_EQ(registry->StoreProblem(), InUse());
+    EXPECT_TRUE(registry->OpenStore());
     EXPECT_EQ(registry->StoreProblem(), QString());
     store::ScoreStore scores(*registry);
     ASSERT_TRUE(scores.OpenApplicationKey());

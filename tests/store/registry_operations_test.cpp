@@ -80,6 +80,9 @@ TEST_F(TempStoreTest, folderAndFileAreMadeAtFirstUseNotByTheConstructor)
     EXPECT_FALSE(QFileInfo::exists(dir_.filePath(QStringLiteral("config"))));
 
     registry.SetRootKey(store::HKEY_USERS);
+    // Asking what is wrong opens nothing.
+    EXPECT_EQ(registry.StoreProblem(), QString());
+    EXPECT_FALSE(QFileInfo::exists(dir_.filePath(QStringLiteral("config"))));
     EXPECT_FALSE(registry.OpenKey(QStringLiteral("Software"), false));
     EXPECT_TRUE(QFileInfo::exists(path));
     EXPECT_EQ(registry.StoreProblem(), QString());

@@ -45,6 +45,7 @@ protected:
 void ExpectConsistentScores(store::TRegistry& registry, int& firstNumber)
 {
     store::ScoreStore scores(registry);
+    ASSERT_TRUE(registry.OpenStore());
     ASSERT_EQ(registry.StoreProblem(), QString());
     ASSERT_TRUE(scores.OpenApplicationKey());
     firstNumber = stress::EntryNumber(scores.ReadScore(1));

@@ -7,6 +7,9 @@
 //                            prints "committed N" at the end
 //   readonly DB              as user "nobody" when started as root: prints
 //                            what a registry on DB can and cannot do
+//   replaced DB COPY         as user "nobody" when started as root: saves a
+//                            pay, renames COPY over DB and saves again, and
+//                            prints what each save and a read said
 //   cut-short DB             starts a save of Pay1 = 99 and some megabytes
 //                            more, and ends the process in the middle of it,
 //                            as a kill would: prints "cut" and leaves the
@@ -23,6 +26,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -101,19 +105,40 @@ int Concurrent(const QString& path, const QString& tag, int count)
     return 0;
 }
 
-int ReadOnly(const QString& path)
+// As root, becomes user nobody, whom permission bits stop. False, said on
+// the output, when that cannot be done or nobody cannot read `path`.
+bool AsNobody(const QString& path)
 {
     constexpr gid_t kNobody = 65534;
     if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
         Say(QStringLiteral("cannot-drop-root"));
-        return 0;
+        return false;
     }
     if (access(QFile::encodeName(path).constData(), R_OK) != 0) {
         Say(QStringLiteral("cannot-reach"));
-        return 0;
+        return false;
     }
+    return true;
+}
+
+// What a write says, on one line: "ok", or the failure with "|" for its
+// line break.
+QString Outcome(const std::function<void()>& write)
+{
+    try {
+        write();
+        return QStringLiteral("ok");
+    } catch (const store::ERegistryException& error) {
+        return error.Message().replace(QLatin1Char('\n'), QLatin1Char('|'));
+    }
+}
+
+int ReadOnly(const QString& path)
+{
+    if (!AsNobody(path)) return 0;
     store::TRegistry registry(path);
     registry.SetRootKey(store::HKEY_USERS);
+    registry.OpenStore();
     Say(QStringLiteral("problem=") + registry.StoreProblem());
     store::ScoreStore scores(registry);
     Say(QStringLiteral("open=%1").arg(scores.OpenApplicationKey() ? 1 : 0));
@@ -127,6 +152,25 @@ int ReadOnly(const QString& path)
         Say(QStringLiteral("write=ok"));
     } catch (const store::ERegistryException& error) {
         Say(QStringLiteral("write-error=") + error.Message());
+    }
+    return 0;
+}
+
+int Replaced(const QString& path, const QString& copy)
+{
+    if (!AsNobody(path)) return 0;
+    store::TRegistry registry(path);
+    registry.SetRootKey(store::HKEY_USERS);
+    store::ScoreStore scores(registry);
+    if (!scores.OpenApplicationKey()) return Fail(QStringLiteral("no application key"));
+    Say(QStringLiteral("before=") + Outcome([&] { scores.WritePay(1, 5); }));
+    if (std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()) != 0)
+        return Fail(QStringLiteral("cannot rename the copy over the store"));
+    Say(QStringLiteral("after=") + Outcome([&] { scores.WritePay(1, 6); }));
+    try {
+        Say(QStringLiteral("read=") + scores.ReadScore(1));
+    } catch (const store::ERegistryException& error) {
+        Say(QStringLiteral("read-error=") + error.Message());
     }
     return 0;
 }
@@ -159,6 +203,8 @@ int main(int argc, char** argv)
         return Concurrent(arguments[2], arguments[3], arguments[4].toInt());
     if (mode == QLatin1String("readonly") && arguments.size() == 3) return ReadOnly(arguments[2]);
     if (mode == QLatin1String("cut-short") && arguments.size() == 3) return CutShort(arguments[2]);
-    std::fprintf(stderr, "usage: registry_stress_helper shift|concurrent|readonly|cut-short DB [TAG COUNT]\n");
+    if (mode == QLatin1String("replaced") && arguments.size() == 4) return Replaced(arguments[2], arguments[3]);
+    std::fprintf(stderr, "usage: registry_stress_helper shift|concurrent|readonly|cut-short|replaced DB [TAG COUNT | "
+                         "COPY]\n");
     return kExitBadUse;
 }

@@ -177,6 +177,7 @@ int Import(const Options& options)
 
     store::TRegistry registry(options.database);
     registry.SetRootKey(store::HKEY_USERS);
+    registry.OpenStore();
     const QString problem = registry.StoreProblem();
     if (!problem.isEmpty()) {
         PrintError(problem);
