@@ -44,7 +44,7 @@ bool AnythingAt(const QString& path)
 
 FileIdentity IdentityAt(const QString& path)
 {
-    struct stat file {};
+    struct stat file{};
     if (::stat(QFile::encodeName(path).constData(), &file) != 0) return {};
     return {true, std::uint64_t(file.st_dev), std::uint64_t(file.st_ino)};
 }
