@@ -2,7 +2,11 @@
 // both programs the same way (a fresh XDG_CONFIG_HOME each time, the caller's
 // display settings), interleaved, and reads what their probes report.
 //
-//   pelloway-bench-launch [--runs N] [--idle SECONDS]
+//   pelloway-bench-launch [--runs N] [--idle SECONDS] [--against PROGRAM]
+//
+// With --against, the baseline is PROGRAM, another build's
+// pelloway-bench-startup-game (one without an optimisation, say), started as
+// the game is: on a new store, then on the store that run made.
 #include "bench/probe.h"
 #include "bench/report.h"
 
@@ -279,7 +283,8 @@ private:
     int cpu_ = -1;
 };
 
-void StartupFigures(const Program& game, const Program& baseline, const fs::path& scratch, int runs)
+void StartupFigures(const Program& game, const Program& baseline, bool baselineKeepsAStore, const fs::path& scratch,
+                    int runs)
 {
     const OnOneCpu pinned;
     // One discarded run of each fills the page cache and the font cache.
@@ -291,11 +296,16 @@ void StartupFigures(const Program& game, const Program& baseline, const fs::path
     // started next to it, so a load that comes and goes moves both.
     StartupSamples newStore, existingStore, bareAfterNew, bareAfterExisting;
     for (int run = 0; run < runs; ++run) {
-        const ConfigFolder config(scratch);
+        const ConfigFolder config(scratch), baselineConfig(scratch);
         newStore.Add(RunOnce(game, config));
-        bareAfterNew.Add(RunOnce(baseline, ConfigFolder(scratch)));
+        bareAfterNew.Add(RunOnce(baseline, baselineConfig));
         existingStore.Add(RunOnce(game, config));
-        bareAfterExisting.Add(RunOnce(baseline, ConfigFolder(scratch)));
+        // The baseline window keeps no store, and starts on a fresh folder;
+        // another build of the game starts on the store it made.
+        if (baselineKeepsAStore)
+            bareAfterExisting.Add(RunOnce(baseline, baselineConfig));
+        else
+            bareAfterExisting.Add(RunOnce(baseline, ConfigFolder(scratch)));
     }
     using bench::Format;
     using bench::Median;
@@ -403,19 +413,23 @@ int main(int argc, char** argv)
 {
     int runs = 40;
     int idleSeconds = 10;
+    fs::path against;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg(argv[i]);
         if (arg == "--runs") {
             runs = IntArgument(i, argc, argv);
         } else if (arg == "--idle") {
             idleSeconds = IntArgument(i, argc, argv);
+        } else if (arg == "--against" && i + 1 < argc) {
+            against = fs::absolute(argv[++i]);
         } else {
-            std::fprintf(stderr, "usage: pelloway-bench-launch [--runs N] [--idle SECONDS]\n");
+            std::fprintf(stderr, "usage: pelloway-bench-launch [--runs N] [--idle SECONDS] [--against PROGRAM]\n");
             return 2;
         }
     }
     const Program game{"the game", OwnFolder() / "pelloway-bench-startup-game"};
-    const Program baseline{"the baseline window", OwnFolder() / "pelloway-bench-baseline"};
+    const Program baseline = against.empty() ? Program{"the baseline window", OwnFolder() / "pelloway-bench-baseline"}
+                                             : Program{"the other build", against};
 
     std::string scratchText = (fs::temp_directory_path() / "pelloway-bench.XXXXXX").string();
     if (!mkdtemp(scratchText.data())) {
@@ -425,7 +439,7 @@ int main(int argc, char** argv)
     const fs::path scratch = scratchText;
     scratchFolder = scratch;
     std::atexit(RemoveScratch);
-    if (runs > 0) StartupFigures(game, baseline, scratch, runs);
+    if (runs > 0) StartupFigures(game, baseline, !against.empty(), scratch, runs);
     if (idleSeconds > 0) IdleFigures(game, baseline, scratch, idleSeconds);
     return EXIT_SUCCESS;
 }
