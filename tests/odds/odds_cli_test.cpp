@@ -120,7 +120,7 @@ TEST_F(OddsCliTest, aStoreWithoutTheGamesKeyGivesTheDefaultsAndStaysWithoutIt)
     }
     const Result r = Odds({"--database", Store(), "--json"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(JsonOf(r)["pays"], Pays({1, 2, 3, 5, 8, 11, 50, 100, 200})) << r.out;
+    EXPECT_EQ(JsonOf(r)["pays"].toArray(), Pays({1, 2, 3, 5, 8, 11, 50, 100, 200})) << r.out;
     store::TRegistry registry(QString::fromStdString(Store()));
     registry.SetRootKey(store::HKEY_USERS);
     EXPECT_FALSE(store::ScoreStore(registry).OpenApplicationKey());
@@ -131,7 +131,7 @@ TEST_F(OddsCliTest, readsThePayTableFromTheStoreAndPaysOverrideIt)
     WriteStore(1, 2);
     const Result stored = Odds({"--database", Store(), "--json"});
     EXPECT_EQ(stored.status, 0) << stored.err;
-    EXPECT_EQ(JsonOf(stored)["pays"], Pays({2, 2, 3, 5, 8, 11, 50, 100, 200})) << stored.out;
+    EXPECT_EQ(JsonOf(stored)["pays"].toArray(), Pays({2, 2, 3, 5, 8, 11, 50, 100, 200})) << stored.out;
     const Result given = Odds({"--database", Store(), "--json", "--pays", "1,2,3,5,8,11,50,100,200"});
     const QJsonObject figures = JsonOf(given);
     EXPECT_EQ(figures["pays"], Pays({1, 2, 3, 5, 8, 11, 50, 100, 200})) << given.out;
@@ -253,7 +253,7 @@ TEST_F(OddsCliTest, aSaveCutShortIsRolledBackAndTheCommittedTableRead)
 
     const Result r = Odds({"--database", Store(), "--json"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(JsonOf(r)["pays"], Pays({2, 2, 3, 5, 8, 11, 50, 100, 200})) << r.out;
+    EXPECT_EQ(JsonOf(r)["pays"].toArray(), Pays({2, 2, 3, 5, 8, 11, 50, 100, 200})) << r.out;
     EXPECT_FALSE(QFileInfo::exists(journal));
 }
 
@@ -312,7 +312,7 @@ TEST_F(OddsCliTest, zeroAndNegativeRatiosAreTakenAsTheGameTakesThem)
     EXPECT_EQ(figures["house_edge_percent"].toDouble(), 76.121987);
     // The game's own reading of a number: blanks in front, "+", "$" hex.
     const Result read = Odds({"--json", "--pays", " -1,+2,$3,5,8,11,50,100,200"});
-    EXPECT_EQ(JsonOf(read)["pays"], Pays({-1, 2, 3, 5, 8, 11, 50, 100, 200})) << read.err;
+    EXPECT_EQ(JsonOf(read)["pays"].toArray(), Pays({-1, 2, 3, 5, 8, 11, 50, 100, 200})) << read.err;
 }
 
 } // namespace
