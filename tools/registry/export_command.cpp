@@ -1,7 +1,9 @@
 // pelloway-registry export: the game's key as registry editor text.
 #include "tools/registry/commands.h"
 #include "tools/registry/file_output.h"
+#include "tools/registry/game_key.h"
 #include "tools/registry/reg_format.h"
+#include "tools/registry/tool_error.h"
 
 #include "store/registry.h"
 #include "store/score_store.h"

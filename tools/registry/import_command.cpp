@@ -1,6 +1,8 @@
 // pelloway-registry import: registry editor text into the game's key.
 #include "tools/registry/commands.h"
+#include "tools/registry/game_key.h"
 #include "tools/registry/reg_format.h"
+#include "tools/registry/tool_error.h"
 
 #include "platform/conversion.h"
 #include "rules/pay_lines.h"
@@ -49,19 +51,6 @@ std::optional<QByteArray> ReadInput(const Options& options, const QString& shown
     return bytes;
 }
 
-QString ApplicationKeyPathFolded()
-{
-    return ApplicationKeyPath().toCaseFolded();
-}
-
-// A key on the path to the game's key: the sections that the registry
-// editor writes for them in a branch export hold no values.
-bool IsAncestorOfApplicationKey(const QString& path)
-{
-    const QString folded = path.toCaseFolded() + QLatin1Char('\\');
-    return ApplicationKeyPathFolded().startsWith(folded);
-}
-
 // The values that the game reads at every start, by their folded names.
 struct GameValue {
     bool pay = false;
@@ -100,7 +89,7 @@ public:
     std::optional<regfile::ParseError> OnSection(const regfile::Section& section) override
     {
         section_ = section;
-        inGameKey_ = section.path.toCaseFolded() == ApplicationKeyPathFolded();
+        inGameKey_ = IsApplicationKey(section.path);
         if (section.removeKey)
             return regfile::ParseError{
                 section.line,
@@ -139,7 +128,7 @@ public:
     explicit ImportWriter(store::TRegistry& registry) : registry_(registry) {}
     std::optional<regfile::ParseError> OnSection(const regfile::Section& section) override
     {
-        inGameKey_ = section.path.toCaseFolded() == ApplicationKeyPathFolded();
+        inGameKey_ = IsApplicationKey(section.path);
         return std::nullopt;
     }
     std::optional<regfile::ParseError> OnRecord(const regfile::Record& record) override

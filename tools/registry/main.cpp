@@ -1,9 +1,9 @@
 // pelloway-registry: copies the game's stored pay table and high scores to
 // and from a file in the Windows registry editor's text format.
 #include "tools/registry/commands.h"
+#include "tools/registry/tool_error.h"
 
 #include "store/registry.h"
-#include "store/score_store.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -126,20 +126,6 @@ std::optional<Options> ParseArguments(const QStringList& arguments)
 }
 
 } // namespace
-
-namespace regfile {
-
-void PrintError(const QString& message)
-{
-    std::fprintf(stderr, "pelloway-registry: %s\n", message.toLocal8Bit().constData());
-}
-
-QString ApplicationKeyPath()
-{
-    return QStringLiteral("HKEY_USERS\\") + store::ScoreStore::kApplicationKey;
-}
-
-} // namespace regfile
 
 int main(int argc, char** argv)
 {
