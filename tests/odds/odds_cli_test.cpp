@@ -5,6 +5,7 @@
 #include "store/registry.h"
 #include "store/score_store.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string_view>
 
@@ -299,6 +301,77 @@ TEST_F(OddsCliTest, aBadArgumentGivesOneLineAndStatusTwo)
     const Result help = Odds({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(Has(help.out, "pelloway-odds [--database FILE] [--pays P1,...,P9] [--json] [advise CARDS...]"));
+}
+
+// Options are read as the game and pelloway-registry read theirs: with one
+// dash or two, a value after "=" or as the next word, before or after the
+// command, and "--" ends them.
+TEST_F(OddsCliTest, readsItsCommandLineAsTheOtherProgramsDo)
+{
+    WriteStore(1, 2);
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string says; // on standard output for status 0, else on standard error
+    };
+    const std::string stored = "\"pays\":[2,2,3,5,8,11,50,100,200]";
+    const Case cases[] = {
+        {{"--database=" + Store(), "--json"}, 0, stored},
+        {{"--json", "--database", Store()}, 0, stored},
+        {{"-json", "-database", Store()}, 0, stored},
+        {{"advise", "AS", "AD", "KC", "--database", Store()}, 0, "ride\n"},
+        {{"-h"}, 0, "pelloway-odds --help"},
+        {{"--database", Store(), "--", "--json"},
+         2,
+         "pelloway-odds: unknown command --json (the only command is advise) (see pelloway-odds --help)\n"},
+        {{"--database"}, 2, "pelloway-odds: missing value after '--database' (see pelloway-odds --help)\n"},
+        {{"-fast"}, 2, "pelloway-odds: unknown option -fast (see pelloway-odds --help)\n"},
+        {{"--json=yes"}, 2, "pelloway-odds: unexpected value after '--json' (see pelloway-odds --help)\n"},
+    };
+    for (const Case& c : cases) {
+        const Result r = Odds(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args[0] << ": " << r.err;
+        EXPECT_TRUE(Has(c.status == 0 ? r.out : r.err, c.says)) << c.args[0] << ": " << r.out << r.err;
+    }
+}
+
+// Without --database, the game's store: under an absolute XDG_CONFIG_HOME,
+// otherwise under $HOME/.config, as its --help says.
+TEST_F(OddsCliTest, readsTheGamesStoreWithoutDatabaseOption)
+{
+    const QString home = dir.filePath(QStringLiteral("home"));
+    const QString config = dir.filePath(QStringLiteral("config"));
+    const QByteArray savedHome = qgetenv("HOME");
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    const bool hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    struct Case {
+        const char* label;
+        std::optional<QString> config; // XDG_CONFIG_HOME; nullopt: unset
+        QString store;
+    };
+    const Case cases[] = {
+        {"absolute", config, config + QStringLiteral("/pelloway/registry.db")},
+        {"unset", std::nullopt, home + QStringLiteral("/.config/pelloway/registry.db")},
+        {"empty", QString(), home + QStringLiteral("/.config/pelloway/registry.db")},
+        {"relative", QStringLiteral("config"), home + QStringLiteral("/.config/pelloway/registry.db")},
+    };
+    ASSERT_TRUE(QDir().mkpath(home));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        qputenv("HOME", home.toLocal8Bit());
+        if (c.config)
+            qputenv("XDG_CONFIG_HOME", c.config->toLocal8Bit());
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+        const Result r = Odds({});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(Has(r.out, "no store at " + c.store.toStdString())) << r.out;
+    }
+    qputenv("HOME", savedHome);
+    if (hadConfig)
+        qputenv("XDG_CONFIG_HOME", savedConfig);
+    else
+        qunsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(OddsCliTest, zeroAndNegativeRatiosAreTakenAsTheGameTakesThem)

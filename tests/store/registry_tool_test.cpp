@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <optional>
 #include <string_view>
 
 using registry_test::ReadBytes;
@@ -396,16 +397,73 @@ TEST_F(RegistryToolTest, exportAfterASaveCutShortShowsTheLastCommittedValues)
     EXPECT_EQ(registry_test::FolderListing(dir_.path()), QStringList{QStringLiteral("registry.db")});
 }
 
+// Without --database, the game's store: under an absolute XDG_CONFIG_HOME,
+// otherwise under $HOME/.config, as its --help says.
 TEST_F(RegistryToolTest, usesTheGamesStoreWithoutDatabaseOption)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), Path(QStringLiteral("config")));
     const QString file = WritePayFile(QStringLiteral("pay.reg"));
-    const ToolRun run = RunTool({QStringLiteral("import"), file}, environment);
-    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    struct Case {
+        const char* label;
+        std::optional<QString> config; // XDG_CONFIG_HOME; nullopt: unset
+        QString store;
+    };
+    const QString home = Path(QStringLiteral("home"));
+    const Case cases[] = {
+        {"absolute", Path(QStringLiteral("config")), Path(QStringLiteral("config/pelloway/registry.db"))},
+        {"unset", std::nullopt, home + QStringLiteral("/.config/pelloway/registry.db")},
+        {"empty", QString(), home + QStringLiteral("/.config/pelloway/registry.db")},
+        {"relative", QStringLiteral("config"), home + QStringLiteral("/.config/pelloway/registry.db")},
+    };
+    ASSERT_TRUE(QDir().mkpath(home));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QFile::remove(c.store);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home);
+        environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
+        if (c.config) environment.insert(QStringLiteral("XDG_CONFIG_HOME"), *c.config);
+        const ToolRun run = RunTool({QStringLiteral("import"), file}, environment);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_TRUE(run.out.contains(c.store)) << run.out.toStdString();
+        EXPECT_EQ(OpenApplicationKey(c.store)->ReadInteger(QStringLiteral("Pay1")), 2);
+    }
+}
 
-    const auto registry = OpenApplicationKey(Path(QStringLiteral("config/pelloway/registry.db")));
-    EXPECT_EQ(registry->ReadInteger(QStringLiteral("Pay1")), 2);
+// Options are read as the game and pelloway-odds read theirs: with one dash
+// or two, a value after "=" or as the next word, before or after the
+// command, and "--" ends them.
+TEST_F(RegistryToolTest, readsItsCommandLineAsTheOtherProgramsDo)
+{
+    OpenApplicationKey(Path())->WriteInteger(QStringLiteral("Pay1"), 7);
+    struct Case {
+        QStringList arguments;
+        int exitCode;
+        const char* says; // on standard output for status 0, else on standard error
+    };
+    const QString database = QStringLiteral("--database=") + Path();
+    const Case cases[] = {
+        {{database, QStringLiteral("export")}, 0, "\"Pay1\"=dword:00000007"},
+        {{QStringLiteral("export"), QStringLiteral("--database"), Path()}, 0, "\"Pay1\"=dword:00000007"},
+        {{QStringLiteral("-database"), Path(), QStringLiteral("export"), QStringLiteral("-")}, 0, "REGEDIT4"},
+        {{QStringLiteral("-h")}, 0, "pelloway-registry --help"},
+        {{database, QStringLiteral("import"), QStringLiteral("--"), QStringLiteral("--force")},
+         1,
+         "pelloway-registry: cannot read --force: "},
+        {{QStringLiteral("--database")}, 2, "pelloway-registry: missing value after '--database' (see --help)\n"},
+        {{QStringLiteral("-frob"), QStringLiteral("export")},
+         2,
+         "pelloway-registry: unknown option -frob (see --help)\n"},
+        {{QStringLiteral("--unicode=yes"), QStringLiteral("export")},
+         2,
+         "pelloway-registry: unexpected value after '--unicode' (see --help)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const ToolRun run = RunTool(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+        const QString& text = c.exitCode == 0 ? run.out : run.err;
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.says))) << text.toStdString();
+    }
 }
 
 } // namespace

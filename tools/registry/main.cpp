@@ -3,6 +3,7 @@
 #include "tools/registry/commands.h"
 #include "tools/registry/tool_error.h"
 
+#include "platform/command_line.h"
 #include "store/registry.h"
 
 #include <QCoreApplication>
@@ -73,9 +74,16 @@ import  Reads FILE ("-" for standard input, at most 64 MiB) in either format
         a warning for each.
 
 --database PATH
-        The store to use. Without it: $XDG_CONFIG_HOME/pelloway/registry.db,
-        or $HOME/.config/pelloway/registry.db when XDG_CONFIG_HOME is unset
-        or empty, as the game does.
+        The store to use, as --database PATH or --database=PATH. Without
+        it: $XDG_CONFIG_HOME/pelloway/registry.db, or
+        $HOME/.config/pelloway/registry.db when XDG_CONFIG_HOME is unset,
+        empty or not an absolute path, as the game does.
+
+-h, --help
+        Prints this text and exits.
+
+Options may stand before or after the command, each written with one dash
+or two; "--" ends them.
 
 The exit status is 0 on success, 1 when anything failed (a file that cannot
 be read or written, a file that is too large or malformed, a value the game
@@ -83,35 +91,24 @@ could not read, a store that cannot be read or written, a locked store), 2
 for wrong arguments.
 )";
 
-// Options may stand anywhere; the first other word is the command.
+// The first word that is not an option is the command, the second the file.
 std::optional<Options> ParseArguments(const QStringList& arguments)
 {
-    Options options;
-    QStringList words;
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
-            options.help = true;
-        } else if (argument == QLatin1String("--unicode")) {
-            options.unicode = true;
-        } else if (argument == QLatin1String("--force")) {
-            options.force = true;
-        } else if (argument == QLatin1String("--database")) {
-            if (++i >= arguments.size()) {
-                PrintError(QStringLiteral("--database needs a path"));
-                return std::nullopt;
-            }
-            options.database = arguments[i];
-        } else if (argument.startsWith(QLatin1String("--database="))) {
-            options.database = argument.mid(11);
-        } else if (argument.startsWith(QLatin1Char('-')) && argument != QLatin1String("-")) {
-            PrintError(QStringLiteral("unknown option %1 (see --help)").arg(argument));
-            return std::nullopt;
-        } else {
-            words.append(argument);
-        }
+    const QCommandLineOption database(QStringLiteral("database"), QString(), QStringLiteral("PATH"));
+    const QCommandLineOption unicode(QStringLiteral("unicode"));
+    const QCommandLineOption force(QStringLiteral("force"));
+    platform::CommandLine commandLine({database, unicode, force});
+    if (!commandLine.Parse(arguments)) {
+        PrintError(commandLine.Problem() + QStringLiteral(" (see --help)"));
+        return std::nullopt;
     }
+    Options options;
+    options.help = commandLine.HelpAsked();
     if (options.help) return options;
+    options.unicode = commandLine.IsSet(unicode);
+    options.force = commandLine.IsSet(force);
+    options.database = commandLine.Value(database);
+    const QStringList words = commandLine.Words();
     options.command = words.value(0);
     options.file = words.value(1);
     const bool isExport = options.command == QLatin1String("export");
