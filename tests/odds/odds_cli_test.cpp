@@ -6,6 +6,7 @@
 #include "store/score_store.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -190,6 +191,29 @@ TEST_F(OddsCliTest, aStoreThatCannotBeReadGivesItsErrorAndStatusOne)
     EXPECT_EQ(notOurs.status, odds_cli::kExitFailure);
     EXPECT_TRUE(Has(notOurs.err, "cannot be read")) << notOurs.err;
     EXPECT_TRUE(notOurs.out.empty());
+
+    // Damage that SQLite's check reports under a heading line of its own (a
+    // page used by nothing) is said on one line, with what was found.
+    const std::string damaged = dir.filePath(QStringLiteral("damaged.db")).toStdString();
+    {
+        store::TRegistry registry(QString::fromStdString(damaged));
+        registry.SetRootKey(store::HKEY_USERS);
+        store::ScoreStore(registry).CreateApplicationKeyWithDefaults();
+    }
+    QFile spoil(QString::fromStdString(damaged));
+    ASSERT_TRUE(spoil.open(QIODevice::ReadWrite));
+    const qint64 pages = spoil.size() / 4096;
+    ASSERT_TRUE(spoil.seek(28));
+    const quint32 counted = quint32(pages + 1);
+    const char count[4] = {char(counted >> 24), char(counted >> 16), char(counted >> 8), char(counted)};
+    spoil.write(count, 4);
+    ASSERT_TRUE(spoil.resize((pages + 1) * 4096));
+    spoil.close();
+    const Result spoiled = Odds({"--database", damaged});
+    EXPECT_EQ(spoiled.status, odds_cli::kExitFailure);
+    EXPECT_EQ(spoiled.err, "pelloway-odds: The score file " + damaged + " cannot be read (it is damaged: Page " +
+                               std::to_string(pages + 1) +
+                               " is never used); it is left untouched and nothing will be saved.\n");
 }
 
 struct UnopenableCase {
@@ -367,6 +391,14 @@ TEST_F(OddsCliTest, readsTheGamesStoreWithoutDatabaseOption)
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_TRUE(Has(r.out, "no store at " + c.store.toStdString())) << r.out;
     }
+    // Without a home the game keeps no store and plays with its defaults.
+    qunsetenv("HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+    const Result homeless = Odds({});
+    EXPECT_EQ(homeless.status, 0) << homeless.err;
+    EXPECT_TRUE(Has(homeless.out, "Pay table (the game's defaults: HOME and XDG_CONFIG_HOME name no home folder for "
+                                  "its store):\n"))
+        << homeless.out;
     qputenv("HOME", savedHome);
     if (hadConfig)
         qputenv("XDG_CONFIG_HOME", savedConfig);

@@ -132,6 +132,11 @@ odds::PayTable StoredPays(const QString& path, std::string& source)
     const std::string shown = path.toStdString();
     odds::PayTable defaults{};
     std::copy(store::kDefaultPays.begin(), store::kDefaultPays.end(), defaults.begin());
+    // Without a home the game keeps no store, and plays with its defaults.
+    if (path.isEmpty()) {
+        source = "the game's defaults: HOME and XDG_CONFIG_HOME name no home folder for its store";
+        return defaults;
+    }
     // An empty file is a store not yet begun: it has no pay table.
     if (!store::AnythingAt(path) || (file.isFile() && file.size() == 0)) {
         source =
