@@ -44,13 +44,17 @@ export  Writes the key with all its values to FILE, or to standard output
         on import. Export only reads the store: a missing or empty store file
         stays as it is, and a save that was cut short (the game ended in the
         middle of it) is put back first, as the game's next start would. An
-        old FILE is replaced only once the new one is wholly written; an
-        output that is the store itself is refused.
+        old FILE is replaced only once the new one is wholly written. A
+        device, a FIFO (a program must read it within a second), /dev/stdout,
+        /dev/fd/N or a link to one is written into, never replaced. An output
+        that is the store, the game's store at its usual path or any other
+        SQLite database is refused, and nothing is written.
 
 import  Reads FILE ("-" for standard input, at most 64 MiB) in either format
         (UTF-8 with or without a byte-order mark, or UTF-16LE with one; LF or
         CRLF; comments starting with ";"; "\" continuation lines) and writes
-        its values into the store, in the order of the file. A REGEDIT4 file
+        its values into the store, in the order of the file. A FIFO that no
+        program writes to within a second has nothing to read. A REGEDIT4 file
         that is not valid UTF-8 is read as Windows-1252, the code page in
         which the registry editor of a Western Windows writes it; its hex
         data is taken byte for byte. "name"=- deletes a value. Only the key
@@ -132,6 +136,11 @@ int main(int argc, char** argv)
     if (options->help) {
         std::fputs(kHelp, stdout);
         return 0;
+    }
+    if (options->database.isEmpty()) {
+        PrintError(QStringLiteral("there is no home folder for the game's store (HOME and XDG_CONFIG_HOME name "
+                                  "none); name a store with --database"));
+        return kExitFailure;
     }
     try {
         return options->command == QLatin1String("export") ? Export(*options) : Import(*options);
