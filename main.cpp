@@ -1,5 +1,6 @@
 // Program start.
 #include "game/program.h"
+#include "platform/command_line.h"
 #include "platform/display_platform.h"
 
 #include <QApplication>
@@ -8,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
-#include <string_view>
 #include <unistd.h>
 
 namespace {
@@ -22,10 +22,11 @@ fifth. The bets still on the table are paid by a nine-line pay table, which
 can be edited in the game. Cashing out enters your cash in the ten-place
 high-score table.
 
---help     Prints this text and exits.
---version  Prints the version and exits.
-Any other argument is ignored. QT_QPA_PLATFORM names the window system
-("offscreen" runs the game without a display).
+-h, --help  Prints this text and exits.
+--version   Prints the version and exits.
+An option may be written with one dash or two; any other argument is
+ignored, and so is everything after "--". QT_QPA_PLATFORM names the window
+system ("offscreen" runs the game without a display).
 
 The pay table and the high scores are kept in
   $XDG_CONFIG_HOME/pelloway/registry.db
@@ -42,23 +43,24 @@ pelloway(6).
 )";
 const char kVersion[] = "pelloway " PELLOWAY_VERSION "\n";
 
-// "--help" and "--version" are answered before any display is opened: the
-// exit status of printing the text. Every other argument is ignored, and
-// "--" ends the options.
+// "-h", "--help" and "--version" are answered before any display is
+// opened: the exit status of printing the text. Every other argument is
+// ignored, and "--" ends the options.
 std::optional<int> AnswerFromCommandLine(int argc, char** argv)
 {
-    for (int i = 1; i < argc && argv[i]; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument == "--") break;
-        const char* text = argument == "--help" ? kUsage : argument == "--version" ? kVersion : nullptr;
-        if (!text) continue;
-        // A text that could not be written whole (a full disk, a closed
-        // pipe) is a failure.
-        if (std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0) return EXIT_SUCCESS;
-        std::fprintf(stderr, "pelloway: cannot write to standard output\n");
-        return EXIT_FAILURE;
-    }
-    return std::nullopt;
+    const QCommandLineOption version(QStringLiteral("version"));
+    platform::CommandLine commandLine({version});
+    // A word that it does not know is not the game's: not an error.
+    commandLine.Parse(platform::ArgumentsOf(argc, argv));
+    // Only the two are known; the first of them counts.
+    const QStringList found = commandLine.OptionNames();
+    if (found.isEmpty()) return std::nullopt;
+    const char* text = found.first() == QLatin1String("version") ? kVersion : kUsage;
+    // A text that could not be written whole (a full disk, a closed pipe)
+    // is a failure.
+    if (std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0) return EXIT_SUCCESS;
+    std::fprintf(stderr, "pelloway: cannot write to standard output\n");
+    return EXIT_FAILURE;
 }
 
 // The toolkit's messages while it opens the display. A display that cannot

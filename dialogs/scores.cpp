@@ -1,6 +1,7 @@
 #include "dialogs/scores.h"
 
 #include "dialogs/main_window_link.h"
+#include "dialogs/name_label.h"
 #include "platform/widgets/error_box.h"
 #include "platform/widgets/fonts.h"
 #include "platform/widgets/message_boxes.h"
@@ -37,8 +38,12 @@ TformScores::TformScores(MainWindowLink& mainWindow, QWidget* parent) : TForm(pa
     for (int place = 1; place <= store::kPlaces; ++place) {
         const int top = 40 + 24 * (place - 1);
         // A longer name is cut off at the label's right edge.
-        names_[std::size_t(place - 1)] = MakeLabel(this, QStringLiteral("Name%1").arg(place), QString(),
-                                                   {16, top, 161, 13}, platform::PixelFont(11));
+        auto* name = new TNameLabel(this);
+        name->setObjectName(QStringLiteral("Name%1").arg(place));
+        name->setFont(platform::PixelFont(11));
+        name->setGeometry(16, top, 161, 13);
+        name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        names_[std::size_t(place - 1)] = name;
         dollars_[std::size_t(place - 1)] =
             MakeLabel(this, QStringLiteral("Dollars%1").arg(place), QString(), {202, top, 65, 13},
                       platform::PixelFont(11), Qt::AlignHCenter | Qt::AlignTop);

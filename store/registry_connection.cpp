@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <sqlite3.h>
 
@@ -175,6 +176,21 @@ int Connection::Connect(int flags)
     return rc;
 }
 
+namespace {
+
+// The integrity check's verdict as a reason on one line: without the
+// heading it puts before its findings ("*** in database main ***"), each
+// finding kept.
+QString DamageReason(const QString& verdict)
+{
+    QStringList findings = verdict.split(u'\n', Qt::SkipEmptyParts);
+    findings.removeIf([](const QString& line) { return line.startsWith(QLatin1String("*** ")); });
+    return QStringLiteral("it is damaged: ") +
+           (findings.isEmpty() ? verdict.simplified() : findings.join(QStringLiteral("; ")));
+}
+
+} // namespace
+
 // Reads only: is the file ours, empty (fresh), or something else?
 bool Connection::CheckContent(bool& fresh)
 {
@@ -197,7 +213,7 @@ bool Connection::CheckContent(bool& fresh)
     rc = check.Step();
     if (rc != SQLITE_ROW) return SettleBusyOrUnreadable(rc, ErrorText());
     const QString verdict = check.ColumnText(0);
-    if (verdict != QLatin1String("ok")) return Settle(Outcome::Failed, Unreadable(verdict));
+    if (verdict != QLatin1String("ok")) return Settle(Outcome::Failed, Unreadable(DamageReason(verdict)));
     return true;
 }
 

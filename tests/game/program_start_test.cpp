@@ -128,20 +128,24 @@ TEST_P(AnswerTest, printsItsTextAndExitsWithoutADisplay)
 
 INSTANTIATE_TEST_SUITE_P(
     Start, AnswerTest,
-    ::testing::Values(AnswerCase{"help",
-                                 {QStringLiteral("--help")},
-                                 "Usage: pelloway [--help | --version]",
-                                 "$XDG_CONFIG_HOME/pelloway/registry.db"},
-                      AnswerCase{"version", {QStringLiteral("--version")}, "pelloway " PELLOWAY_VERSION, nullptr},
-                      // The first of the two counts; ignored arguments before it change nothing.
-                      AnswerCase{"versionFirst",
-                                 {QStringLiteral("--version"), QStringLiteral("--help")},
-                                 "pelloway " PELLOWAY_VERSION,
-                                 nullptr},
-                      AnswerCase{"afterIgnored",
-                                 {QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("--help")},
-                                 "Usage: pelloway [--help | --version]",
-                                 "pelloway-registry"}),
+    ::testing::Values(
+        AnswerCase{"help",
+                   {QStringLiteral("--help")},
+                   "Usage: pelloway [--help | --version]",
+                   "$XDG_CONFIG_HOME/pelloway/registry.db"},
+        AnswerCase{"version", {QStringLiteral("--version")}, "pelloway " PELLOWAY_VERSION, nullptr},
+        // The first of the two counts; ignored arguments before it change nothing.
+        AnswerCase{"versionFirst",
+                   {QStringLiteral("--version"), QStringLiteral("--help")},
+                   "pelloway " PELLOWAY_VERSION,
+                   nullptr},
+        AnswerCase{"afterIgnored",
+                   {QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("--help")},
+                   "Usage: pelloway [--help | --version]",
+                   "pelloway-registry"},
+        // An option is a word after one dash or two.
+        AnswerCase{"shortHelp", {QStringLiteral("-h")}, "Usage: pelloway [--help | --version]", "pelloway-registry"},
+        AnswerCase{"oneDashVersion", {QStringLiteral("-version")}, "pelloway " PELLOWAY_VERSION, nullptr}),
     [](const ::testing::TestParamInfo<AnswerCase>& param) { return std::string(param.param.name); });
 
 // Toolkit options and every other argument change nothing: the game comes up
@@ -152,7 +156,9 @@ TEST(ProgramStartTest, otherArgumentsAreIgnored)
     const QStringList options[] = {
         {QStringLiteral("-platform"), QStringLiteral("nosuchplatform")},
         {QStringLiteral("-reverse"), QStringLiteral("-style"), QStringLiteral("nosuchstyle")},
-        {QStringLiteral("-h"), QStringLiteral("--helpme"), QStringLiteral("-version"), QStringLiteral("help")},
+        // Words that hold the letters of an option are not that option.
+        {QStringLiteral("-hx"), QStringLiteral("--helpme"), QStringLiteral("-stylesheet"), QStringLiteral("help"),
+         QStringLiteral("version")},
         {QStringLiteral("--"), QStringLiteral("--help"), QStringLiteral("--version")},
     };
     for (const QStringList& arguments : options) {

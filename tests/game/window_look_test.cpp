@@ -85,6 +85,50 @@ TEST_F(WindowLookTest, storedScoreTextsAreShownAsPlainText)
     EXPECT_EQ(errors.texts[0], QStringLiteral("'<u>' is not a valid integer value."));
 }
 
+// A stored name far longer than its label (the store may hold any length)
+// holds the whole name and shows exactly what a label shows of the name cut
+// where the label ends: the same pixels in the label and in the dialog.
+TEST_F(WindowLookTest, aNameFarLongerThanItsLabelShowsAsTheNameCutAtItsEnd)
+{
+    struct Case {
+        const char* label;
+        QString repeated;
+    };
+    // A right-to-left name is drawn from the label's right edge: its start
+    // shows there.
+    const Case cases[] = {
+        {"latin", QStringLiteral("Zo\u00eb Smith-Jones ")},
+        {"combiningMarks", QStringLiteral("e\u0301a\u0308\u0323 ")},
+        {"rightToLeft", QStringLiteral("\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd ")},
+    };
+    store::ScoreStore scores(*table->Registry);
+    const auto dialogWith = [&](const QString& name) {
+        scores.WriteScore(1, name + QStringLiteral(" {{100}}"));
+        table->RetrieveValues();
+        formScores->show();
+        const QImage image = formScores->grab().toImage();
+        formScores->hide();
+        return image;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString huge = c.repeated.repeated(1000000 / c.repeated.size());
+        // 200 characters are far wider than the label.
+        const QString cut = huge.left(200);
+        const QImage shortDialog = dialogWith(cut);
+        const QImage hugeDialog = dialogWith(huge);
+        EXPECT_EQ(formScores->Name(1)->text(), huge + QLatin1Char(' '));
+        EXPECT_TRUE(hugeDialog == shortDialog);
+
+        // As a plain label draws the cut name.
+        platform::TLabel plain(cut + QLatin1Char(' '), nullptr);
+        plain.setFont(formScores->Name(1)->font());
+        plain.setAlignment(formScores->Name(1)->alignment());
+        plain.resize(formScores->Name(1)->size());
+        EXPECT_TRUE(plain.grab().toImage() == formScores->Name(1)->grab().toImage());
+    }
+}
+
 // Captions sized to their text take the size the layout gives them, and the
 // text fits inside, clear of the next control.
 struct CaptionCase {

@@ -12,7 +12,7 @@ import re
 import subprocess
 import sys
 
-OPTION = re.compile(r"(?<![\w-])--[a-z][a-z0-9-]*")
+OPTION = re.compile(r"(?<![\w-])(?:--[a-z][a-z0-9-]*|-[a-zA-Z](?![\w-]))")
 
 
 def help_options(program):
@@ -32,7 +32,8 @@ def plain(line):
 
 
 def described_options(page):
-    """The first word of each item of the OPTIONS section, without a "=VALUE"."""
+    """The options that start the items of the OPTIONS section ("-h, --help"
+    names two), without a "=VALUE"."""
     items = set()
     in_options = False
     with open(page, encoding="utf-8") as f:
@@ -41,9 +42,10 @@ def described_options(page):
             if line.startswith(".SH"):
                 in_options = plain(line[3:]).strip().strip('"') == "OPTIONS"
             elif in_options and not line.startswith("."):
-                words = plain(line).split()
-                if words and words[0].startswith("--"):
-                    items.add(words[0].split("=")[0])
+                for word in plain(line).split():
+                    if not word.startswith("-"):
+                        break
+                    items.add(word.rstrip(",").split("=")[0])
     return items
 
 

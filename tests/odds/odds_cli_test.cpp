@@ -5,6 +5,8 @@
 #include "store/registry.h"
 #include "store/score_store.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string_view>
 
@@ -188,6 +191,29 @@ TEST_F(OddsCliTest, aStoreThatCannotBeReadGivesItsErrorAndStatusOne)
     EXPECT_EQ(notOurs.status, odds_cli::kExitFailure);
     EXPECT_TRUE(Has(notOurs.err, "cannot be read")) << notOurs.err;
     EXPECT_TRUE(notOurs.out.empty());
+
+    // Damage that SQLite's check reports under a heading line of its own (a
+    // page used by nothing) is said on one line, with what was found.
+    const std::string damaged = dir.filePath(QStringLiteral("damaged.db")).toStdString();
+    {
+        store::TRegistry registry(QString::fromStdString(damaged));
+        registry.SetRootKey(store::HKEY_USERS);
+        store::ScoreStore(registry).CreateApplicationKeyWithDefaults();
+    }
+    QFile spoil(QString::fromStdString(damaged));
+    ASSERT_TRUE(spoil.open(QIODevice::ReadWrite));
+    const qint64 pages = spoil.size() / 4096;
+    ASSERT_TRUE(spoil.seek(28));
+    const quint32 counted = quint32(pages + 1);
+    const char count[4] = {char(counted >> 24), char(counted >> 16), char(counted >> 8), char(counted)};
+    spoil.write(count, 4);
+    ASSERT_TRUE(spoil.resize((pages + 1) * 4096));
+    spoil.close();
+    const Result spoiled = Odds({"--database", damaged});
+    EXPECT_EQ(spoiled.status, odds_cli::kExitFailure);
+    EXPECT_EQ(spoiled.err, "pelloway-odds: The score file " + damaged + " cannot be read (it is damaged: Page " +
+                               std::to_string(pages + 1) +
+                               " is never used); it is left untouched and nothing will be saved.\n");
 }
 
 struct UnopenableCase {
@@ -299,6 +325,85 @@ TEST_F(OddsCliTest, aBadArgumentGivesOneLineAndStatusTwo)
     const Result help = Odds({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(Has(help.out, "pelloway-odds [--database FILE] [--pays P1,...,P9] [--json] [advise CARDS...]"));
+}
+
+// Options are read as the game and pelloway-registry read theirs: with one
+// dash or two, a value after "=" or as the next word, before or after the
+// command, and "--" ends them.
+TEST_F(OddsCliTest, readsItsCommandLineAsTheOtherProgramsDo)
+{
+    WriteStore(1, 2);
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string says; // on standard output for status 0, else on standard error
+    };
+    const std::string stored = "\"pays\":[2,2,3,5,8,11,50,100,200]";
+    const Case cases[] = {
+        {{"--database=" + Store(), "--json"}, 0, stored},
+        {{"--json", "--database", Store()}, 0, stored},
+        {{"-json", "-database", Store()}, 0, stored},
+        {{"advise", "AS", "AD", "KC", "--database", Store()}, 0, "ride\n"},
+        {{"-h"}, 0, "pelloway-odds --help"},
+        {{"--database", Store(), "--", "--json"},
+         2,
+         "pelloway-odds: unknown command --json (the only command is advise) (see pelloway-odds --help)\n"},
+        {{"--database"}, 2, "pelloway-odds: missing value after '--database' (see pelloway-odds --help)\n"},
+        {{"-fast"}, 2, "pelloway-odds: unknown option -fast (see pelloway-odds --help)\n"},
+        {{"--json=yes"}, 2, "pelloway-odds: unexpected value after '--json' (see pelloway-odds --help)\n"},
+    };
+    for (const Case& c : cases) {
+        const Result r = Odds(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args[0] << ": " << r.err;
+        EXPECT_TRUE(Has(c.status == 0 ? r.out : r.err, c.says)) << c.args[0] << ": " << r.out << r.err;
+    }
+}
+
+// Without --database, the game's store: under an absolute XDG_CONFIG_HOME,
+// otherwise under $HOME/.config, as its --help says.
+TEST_F(OddsCliTest, readsTheGamesStoreWithoutDatabaseOption)
+{
+    const QString home = dir.filePath(QStringLiteral("home"));
+    const QString config = dir.filePath(QStringLiteral("config"));
+    const QByteArray savedHome = qgetenv("HOME");
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    const bool hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    struct Case {
+        const char* label;
+        std::optional<QString> config; // XDG_CONFIG_HOME; nullopt: unset
+        QString store;
+    };
+    const Case cases[] = {
+        {"absolute", config, config + QStringLiteral("/pelloway/registry.db")},
+        {"unset", std::nullopt, home + QStringLiteral("/.config/pelloway/registry.db")},
+        {"empty", QString(), home + QStringLiteral("/.config/pelloway/registry.db")},
+        {"relative", QStringLiteral("config"), home + QStringLiteral("/.config/pelloway/registry.db")},
+    };
+    ASSERT_TRUE(QDir().mkpath(home));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        qputenv("HOME", home.toLocal8Bit());
+        if (c.config)
+            qputenv("XDG_CONFIG_HOME", c.config->toLocal8Bit());
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+        const Result r = Odds({});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(Has(r.out, "no store at " + c.store.toStdString())) << r.out;
+    }
+    // Without a home the game keeps no store and plays with its defaults.
+    qunsetenv("HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+    const Result homeless = Odds({});
+    EXPECT_EQ(homeless.status, 0) << homeless.err;
+    EXPECT_TRUE(Has(homeless.out, "Pay table (the game's defaults: HOME and XDG_CONFIG_HOME name no home folder for "
+                                  "its store):\n"))
+        << homeless.out;
+    qputenv("HOME", savedHome);
+    if (hadConfig)
+        qputenv("XDG_CONFIG_HOME", savedConfig);
+    else
+        qunsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(OddsCliTest, zeroAndNegativeRatiosAreTakenAsTheGameTakesThem)

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <optional>
 #include <string_view>
 
 using registry_test::ReadBytes;
@@ -19,6 +20,7 @@ using registry_test::RegistryToolTest;
 using registry_test::RunTool;
 using registry_test::ToolRun;
 using registry_test::WriteBytes;
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -150,7 +152,7 @@ TEST_F(RegistryToolTest, importsAFileWrittenByTheWindowsEditor)
 
 struct RefusedFile {
     const char* label;
-    const char* text; // the file's bytes, or nullptr for `wide`
+    std::string_view text; // the file's bytes, or empty for `wide`
     int line;
     const char* message;
     const char16_t* wide = nullptr; // a version 5 file's text, written as UTF-16LE
@@ -173,8 +175,8 @@ TEST_P(RefusedImportTest, namesTheLineAndChangesNothing)
     const QList<store::TRegistry::Value> before = ValuesOf(Path());
     const QByteArray storeBefore = ReadBytes(Path());
     const QString file = Path(QStringLiteral("bad.reg"));
-    WriteBytes(file,
-               c.wide ? QByteArray("\xff\xfe") + regfile::ToUtf16Le(QString::fromUtf16(c.wide)) : QByteArray(c.text));
+    WriteBytes(file, c.wide ? QByteArray("\xff\xfe") + regfile::ToUtf16Le(QString::fromUtf16(c.wide))
+                            : QByteArray(c.text.data(), qsizetype(c.text.size())));
 
     const ToolRun run = RunTool({QStringLiteral("--database"), Path(), QStringLiteral("import"), file});
     EXPECT_EQ(run.exitCode, 1);
@@ -202,6 +204,18 @@ INSTANTIATE_TEST_SUITE_P(
                     "REGEDIT4\r\r"
                     "[HKEY_USERS\\.Default\\Software\\Ombrel\\Pelloway]\r",
                     1, "the lines end in a CR alone"},
+        // Wide text that is not UTF-16LE with its byte-order mark is said to
+        // be what it is.
+        RefusedFile{"utf16LeWithoutMark", "R\0E\0G\0E\0D\0I\0T\0004\0\r\0\n\0"sv, 1,
+                    "the text is UTF-16LE without a byte-order mark; only UTF-8, Windows-1252 and UTF-16LE with a "
+                    "byte-order mark can be read"},
+        RefusedFile{"utf16BeWithoutMark", "\0R\0E\0G\0E\0D\0I\0T\0004\0\r\0\n"sv, 1,
+                    "the text is UTF-16BE without a byte-order mark"},
+        RefusedFile{"utf32LeWithoutMark", "R\0\0\0E\0\0\0G\0\0\0\n\0\0\0"sv, 1,
+                    "the text is UTF-32LE without a byte-order mark"},
+        RefusedFile{"utf32BeWithoutMark", "\0\0\0R\0\0\0E\0\0\0G\0\0\0\n"sv, 1,
+                    "the text is UTF-32BE without a byte-order mark"},
+        RefusedFile{"utf32LeWithMark", "\xff\xfe\0\0R\0\0\0E\0\0\0\n\0\0\0"sv, 1, "the text is UTF-32LE;"},
         // Sections of parent keys may appear, but only empty.
         RefusedFile{"valueInParentKey",
                     "REGEDIT4\n\n[HKEY_USERS\\.Default\\Software\\Ombrel]\n\"Pay1\"=dword:00000002\n\n" PELLOWAY_KEY, 3,
@@ -227,11 +241,17 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedFile{"lastOfTwoLinesCounts", "REGEDIT4\n\n" PELLOWAY_KEY "\"Pay5\"=dword:00000009\n\"PAY5\"=hex:09\n", 5,
                     "Invalid data type for 'Pay5'"},
         // Version 5 text that the store could not keep as it is.
-        RefusedFile{"loneSurrogateNames", nullptr, 5, "the value name holds a lone surrogate",
+        RefusedFile{"loneSurrogateNames",
+                    {},
+                    5,
+                    "the value name holds a lone surrogate",
                     u"Windows Registry Editor Version 5.00\r\n\r\n"
                     u"[HKEY_USERS\\.Default\\Software\\Ombrel\\Pelloway]\r\n"
                     u"\"Score1\"=\"Changed {{1}}\"\r\n\"\xd800\"=dword:00000001\r\n\"\xd801\"=dword:00000002\r\n"},
-        RefusedFile{"escapesThatReadBackAsUtf8", nullptr, 4, "would read back as other characters",
+        RefusedFile{"escapesThatReadBackAsUtf8",
+                    {},
+                    4,
+                    "would read back as other characters",
                     u"Windows Registry Editor Version 5.00\r\n\r\n"
                     u"[HKEY_USERS\\.Default\\Software\\Ombrel\\Pelloway]\r\n"
                     u"\"Note\"=\"\xdcc3\xdca9\"\r\n"}),
@@ -396,16 +416,73 @@ TEST_F(RegistryToolTest, exportAfterASaveCutShortShowsTheLastCommittedValues)
     EXPECT_EQ(registry_test::FolderListing(dir_.path()), QStringList{QStringLiteral("registry.db")});
 }
 
+// Without --database, the game's store: under an absolute XDG_CONFIG_HOME,
+// otherwise under $HOME/.config, as its --help says.
 TEST_F(RegistryToolTest, usesTheGamesStoreWithoutDatabaseOption)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), Path(QStringLiteral("config")));
     const QString file = WritePayFile(QStringLiteral("pay.reg"));
-    const ToolRun run = RunTool({QStringLiteral("import"), file}, environment);
-    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    struct Case {
+        const char* label;
+        std::optional<QString> config; // XDG_CONFIG_HOME; nullopt: unset
+        QString store;
+    };
+    const QString home = Path(QStringLiteral("home"));
+    const Case cases[] = {
+        {"absolute", Path(QStringLiteral("config")), Path(QStringLiteral("config/pelloway/registry.db"))},
+        {"unset", std::nullopt, home + QStringLiteral("/.config/pelloway/registry.db")},
+        {"empty", QString(), home + QStringLiteral("/.config/pelloway/registry.db")},
+        {"relative", QStringLiteral("config"), home + QStringLiteral("/.config/pelloway/registry.db")},
+    };
+    ASSERT_TRUE(QDir().mkpath(home));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QFile::remove(c.store);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home);
+        environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
+        if (c.config) environment.insert(QStringLiteral("XDG_CONFIG_HOME"), *c.config);
+        const ToolRun run = RunTool({QStringLiteral("import"), file}, environment);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_TRUE(run.out.contains(c.store)) << run.out.toStdString();
+        EXPECT_EQ(OpenApplicationKey(c.store)->ReadInteger(QStringLiteral("Pay1")), 2);
+    }
+}
 
-    const auto registry = OpenApplicationKey(Path(QStringLiteral("config/pelloway/registry.db")));
-    EXPECT_EQ(registry->ReadInteger(QStringLiteral("Pay1")), 2);
+// Options are read as the game and pelloway-odds read theirs: with one dash
+// or two, a value after "=" or as the next word, before or after the
+// command, and "--" ends them.
+TEST_F(RegistryToolTest, readsItsCommandLineAsTheOtherProgramsDo)
+{
+    OpenApplicationKey(Path())->WriteInteger(QStringLiteral("Pay1"), 7);
+    struct Case {
+        QStringList arguments;
+        int exitCode;
+        const char* says; // on standard output for status 0, else on standard error
+    };
+    const QString database = QStringLiteral("--database=") + Path();
+    const Case cases[] = {
+        {{database, QStringLiteral("export")}, 0, "\"Pay1\"=dword:00000007"},
+        {{QStringLiteral("export"), QStringLiteral("--database"), Path()}, 0, "\"Pay1\"=dword:00000007"},
+        {{QStringLiteral("-database"), Path(), QStringLiteral("export"), QStringLiteral("-")}, 0, "REGEDIT4"},
+        {{QStringLiteral("-h")}, 0, "pelloway-registry --help"},
+        {{database, QStringLiteral("import"), QStringLiteral("--"), QStringLiteral("--force")},
+         1,
+         "pelloway-registry: cannot read --force: "},
+        {{QStringLiteral("--database")}, 2, "pelloway-registry: missing value after '--database' (see --help)\n"},
+        {{QStringLiteral("-frob"), QStringLiteral("export")},
+         2,
+         "pelloway-registry: unknown option -frob (see --help)\n"},
+        {{QStringLiteral("--unicode=yes"), QStringLiteral("export")},
+         2,
+         "pelloway-registry: unexpected value after '--unicode' (see --help)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const ToolRun run = RunTool(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+        const QString& text = c.exitCode == 0 ? run.out : run.err;
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.says))) << text.toStdString();
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "tools/odds/odds_cli.h"
 
+#include "platform/command_line.h"
 #include "platform/conversion.h"
 #include "platform/exceptions.h"
 #include "rules/pay_lines.h"
@@ -39,14 +40,22 @@ advise CARDS
         (P9), written as the game reads them (zero and negative ones too).
         The store is then not read.
 --database FILE
-        The store to read the pay table from. Without it, the game's own:
-        $XDG_CONFIG_HOME/pelloway/registry.db ($HOME/.config when unset).
-        With no store or no pay table in it, the game's defaults
-        1,2,3,5,8,11,50,100,200. The store is only read, never created.
+        The store to read the pay table from, as --database FILE or
+        --database=FILE. Without it, the game's own:
+        $XDG_CONFIG_HOME/pelloway/registry.db, or
+        $HOME/.config/pelloway/registry.db when XDG_CONFIG_HOME is unset,
+        empty or not an absolute path. With no store or no pay table in it,
+        the game's defaults 1,2,3,5,8,11,50,100,200. The store is only read,
+        never created.
 --json  One JSON object instead of text: for a table "pays",
         "return_per_hand", "house_edge_percent", "bet1_rides", "bet2_rides",
         "final_hands" and more; for advise "decision" ("ride" or "pull
         back"), "ev" and "ev_fraction" ("p/q", or "0").
+-h, --help
+        Prints this text and exits.
+
+Options may stand before or after the other words, each written with one
+dash or two; "--" ends them.
 
 The exit status is 0 on success, 1 when the store cannot be read, 2 for a
 bad argument.
@@ -81,32 +90,31 @@ odds::PayTable ParsePays(const std::string& text)
     return pays;
 }
 
+// The first word that is not an option is the command, the others its cards.
 Options Parse(const std::vector<std::string>& args)
 {
+    const QCommandLineOption database(QStringLiteral("database"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption pays(QStringLiteral("pays"), QString(), QStringLiteral("P1,...,P9"));
+    const QCommandLineOption json(QStringLiteral("json"));
+    platform::CommandLine commandLine({database, pays, json});
+    QStringList arguments = {QStringLiteral("pelloway-odds")};
+    for (const std::string& arg : args)
+        arguments.append(QString::fromStdString(arg));
+    if (!commandLine.Parse(arguments)) throw UsageError{commandLine.Problem().toStdString()};
+
     Options options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size()) throw UsageError{arg + " needs a value"};
-            return args[++i];
-        };
-        if (arg == "--help" || arg == "-h") {
-            options.help = true;
-        } else if (arg == "--json") {
-            options.json = true;
-        } else if (arg == "--database") {
-            options.database = value();
-        } else if (arg == "--pays") {
-            options.pays = ParsePays(value());
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            throw UsageError{"unknown option " + arg};
-        } else if (!options.advise && arg == "advise") {
-            options.advise = true;
-        } else if (options.advise) {
-            options.cards.push_back(arg);
-        } else {
-            throw UsageError{"unknown command " + arg + " (the only command is advise)"};
-        }
+    options.help = commandLine.HelpAsked();
+    if (options.help) return options;
+    options.json = commandLine.IsSet(json);
+    if (!commandLine.Value(database).isEmpty()) options.database = commandLine.Value(database).toStdString();
+    if (commandLine.IsSet(pays)) options.pays = ParsePays(commandLine.Value(pays).toStdString());
+    const QStringList words = commandLine.Words();
+    if (!words.isEmpty()) {
+        if (words.first() != QLatin1String("advise"))
+            throw UsageError{"unknown command " + words.first().toStdString() + " (the only command is advise)"};
+        options.advise = true;
+        for (qsizetype i = 1; i < words.size(); ++i)
+            options.cards.push_back(words[i].toStdString());
     }
     return options;
 }
@@ -124,6 +132,11 @@ odds::PayTable StoredPays(const QString& path, std::string& source)
     const std::string shown = path.toStdString();
     odds::PayTable defaults{};
     std::copy(store::kDefaultPays.begin(), store::kDefaultPays.end(), defaults.begin());
+    // Without a home the game keeps no store, and plays with its defaults.
+    if (path.isEmpty()) {
+        source = "the game's defaults: HOME and XDG_CONFIG_HOME name no home folder for its store";
+        return defaults;
+    }
     // An empty file is a store not yet begun: it has no pay table.
     if (!store::AnythingAt(path) || (file.isFile() && file.size() == 0)) {
         source =

@@ -19,11 +19,6 @@ struct Options {
     bool UsesStandardStream() const { return file.isEmpty() || file == QLatin1String("-"); }
 };
 
-// One line on standard error, named by the tool.
-void PrintError(const QString& message);
-// The game's key under HKEY_USERS, as the registry editor names it.
-QString ApplicationKeyPath();
-
 // Writes the game's key to the file (standard output when empty or "-");
 // the exit status.
 int Export(const Options& options);

@@ -1,37 +1,19 @@
 // pelloway-registry export: the game's key as registry editor text.
 #include "tools/registry/commands.h"
 #include "tools/registry/file_output.h"
+#include "tools/registry/game_key.h"
+#include "tools/registry/output_guard.h"
 #include "tools/registry/reg_format.h"
+#include "tools/registry/tool_error.h"
 
 #include "store/registry.h"
 #include "store/score_store.h"
 #include "store/store_folder.h"
 
-#include <QFile>
-
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <csignal>
 #include <cstdio>
 
 namespace regfile {
-namespace {
-
-// Whether the export's output (the file, or standard output when `file` is
-// empty or "-") is the store itself: the same file by device and inode, by
-// whatever name or link it is reached. Writing it there would replace the
-// store with its own text.
-bool OutputIsTheStore(const Options& options)
-{
-    struct stat storeFile{};
-    if (::stat(QFile::encodeName(options.database).constData(), &storeFile) != 0) return false;
-    struct stat output{};
-    const int found = options.UsesStandardStream() ? ::fstat(STDOUT_FILENO, &output)
-                                                   : ::stat(QFile::encodeName(options.file).constData(), &output);
-    return found == 0 && output.st_dev == storeFile.st_dev && output.st_ino == storeFile.st_ino;
-}
-
-} // namespace
 
 int Export(const Options& options)
 {
@@ -40,10 +22,11 @@ int Export(const Options& options)
         PrintError(QStringLiteral("there is no store at %1 (the game has saved nothing yet)").arg(options.database));
         return kExitFailure;
     }
-    if (OutputIsTheStore(options)) {
-        PrintError(QStringLiteral("%1 is the store itself; the export would replace the stored values with their "
-                                  "text, so nothing was written")
-                       .arg(options.UsesStandardStream() ? QStringLiteral("the standard output") : options.file));
+    const QString output = options.UsesStandardStream() ? QString() : options.file;
+    if (const QString refused =
+            RefusedOutput(output, output.isEmpty() ? QStringLiteral("the standard output") : output, options.database);
+        !refused.isEmpty()) {
+        PrintError(refused);
         return kExitFailure;
     }
     store::TRegistry registry(options.database);
@@ -80,6 +63,8 @@ int Export(const Options& options)
         return kExitFailure;
     }
 
+    // A reader that goes away is a write that failed, said as any other.
+    std::signal(SIGPIPE, SIG_IGN);
     if (options.UsesStandardStream()) {
         const auto size = std::size_t(written.bytes.size());
         if (std::fwrite(written.bytes.constData(), 1, size, stdout) != size || std::fflush(stdout) != 0) {
@@ -88,8 +73,9 @@ int Export(const Options& options)
         }
         return 0;
     }
-    // The old file stays whole until the new one is complete.
-    if (QString why; !regfile::ReplaceFile(options.file, written.bytes, why)) {
+    // An old file stays whole until the new one is complete; anything else
+    // is written into.
+    if (QString why; !regfile::WriteOutput(options.file, written.bytes, why)) {
         PrintError(QStringLiteral("cannot write %1: %2; it is left as it was").arg(options.file, why));
         return kExitFailure;
     }

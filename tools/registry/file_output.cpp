@@ -1,10 +1,14 @@
 #include "tools/registry/file_output.h"
 
+#include "tools/registry/descriptor_path.h"
+
 #include "store/store_folder.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,7 +45,62 @@ mode_t ModeFor(const QString& target)
     return 0666 & ~mask;
 }
 
+QString ErrnoText(const char* what)
+{
+    return QStringLiteral("%1 (%2)").arg(QString::fromLocal8Bit(std::strerror(errno)), QLatin1String(what));
+}
+
+// Opens what is not a regular file for writing into. Opening a FIFO would
+// wait for a reader for ever: it is tried without waiting, again and again
+// for a bounded time.
+int OpenStream(const QByteArray& name, bool fifo, QString& why)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        const int fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY | (fifo ? O_NONBLOCK : 0));
+        if (fd >= 0) {
+            if (fifo) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+            return fd;
+        }
+        if (!fifo || errno != ENXIO) {
+            why = ErrnoText("opening it");
+            return -1;
+        }
+        if (waited.elapsed() >= kFifoReaderWaitMs) {
+            why = QStringLiteral("it is a FIFO that no program reads from");
+            return -1;
+        }
+        ::usleep(20 * 1000);
+    }
+}
+
 } // namespace
+
+bool WriteOutput(const QString& path, const QByteArray& bytes, QString& why)
+{
+    if (const int named = DescriptorNamedBy(path); named >= 0) {
+        if (WriteAll(named, bytes)) return true;
+        why = ErrnoText("while writing");
+        return false;
+    }
+    const QByteArray name = QFile::encodeName(path);
+    struct stat target{};
+    if (::stat(name.constData(), &target) != 0 || S_ISREG(target.st_mode)) return ReplaceFile(path, bytes, why);
+    if (S_ISDIR(target.st_mode)) {
+        why = QStringLiteral("it is a folder");
+        return false;
+    }
+    const int fd = OpenStream(name, S_ISFIFO(target.st_mode), why);
+    if (fd < 0) return false;
+    const bool written = WriteAll(fd, bytes);
+    if (!written) why = ErrnoText("while writing");
+    if (::close(fd) != 0 && written) {
+        why = ErrnoText("while closing");
+        return false;
+    }
+    return written;
+}
 
 bool ReplaceFile(const QString& path, const QByteArray& bytes, QString& why)
 {
@@ -53,7 +112,7 @@ bool ReplaceFile(const QString& path, const QByteArray& bytes, QString& why)
     int fd = ::mkstemp(temporary.data());
     const bool made = fd >= 0;
     const auto failed = [&](const char* what) {
-        why = QStringLiteral("%1 (%2)").arg(QString::fromLocal8Bit(std::strerror(errno)), QLatin1String(what));
+        why = ErrnoText(what);
         if (fd >= 0) ::close(fd);
         if (made) ::unlink(temporary.constData());
         return false;

@@ -1,6 +1,9 @@
 // pelloway-registry import: registry editor text into the game's key.
 #include "tools/registry/commands.h"
+#include "tools/registry/file_input.h"
+#include "tools/registry/game_key.h"
 #include "tools/registry/reg_format.h"
+#include "tools/registry/tool_error.h"
 
 #include "platform/conversion.h"
 #include "rules/pay_lines.h"
@@ -8,7 +11,6 @@
 #include "store/score_entry.h"
 #include "store/score_store.h"
 
-#include <QFile>
 #include <QHash>
 
 #include <algorithm>
@@ -17,50 +19,6 @@
 
 namespace regfile {
 namespace {
-
-// The whole key is a few KB; anything far larger is not one of its files.
-constexpr qint64 kMostFileBytes = 64 * 1024 * 1024;
-
-// The file's bytes, or nullopt after saying why there are none.
-std::optional<QByteArray> ReadInput(const Options& options, const QString& shownName)
-{
-    QFile file;
-    const bool fromInput = options.UsesStandardStream();
-    const bool opened = fromInput ? file.open(stdin, QIODevice::ReadOnly)
-                                  : (file.setFileName(options.file), file.open(QIODevice::ReadOnly));
-    const auto tooLarge = [&] {
-        PrintError(QStringLiteral("%1 is larger than 64 MiB, far more than the game's key holds; it is not read")
-                       .arg(shownName));
-        return std::nullopt;
-    };
-    if (opened && !file.isSequential() && file.size() > kMostFileBytes) return tooLarge();
-    // In pieces, so that an endless input such as /dev/zero stops at the limit.
-    QByteArray bytes;
-    while (opened && file.error() == QFileDevice::NoError) {
-        const QByteArray piece = file.read(qint64(1) << 20);
-        if (piece.isEmpty()) break;
-        bytes += piece;
-        if (bytes.size() > kMostFileBytes) return tooLarge();
-    }
-    if (!opened || file.error() != QFileDevice::NoError) {
-        PrintError(QStringLiteral("cannot read %1: %2").arg(shownName, file.errorString()));
-        return std::nullopt;
-    }
-    return bytes;
-}
-
-QString ApplicationKeyPathFolded()
-{
-    return ApplicationKeyPath().toCaseFolded();
-}
-
-// A key on the path to the game's key: the sections that the registry
-// editor writes for them in a branch export hold no values.
-bool IsAncestorOfApplicationKey(const QString& path)
-{
-    const QString folded = path.toCaseFolded() + QLatin1Char('\\');
-    return ApplicationKeyPathFolded().startsWith(folded);
-}
 
 // The values that the game reads at every start, by their folded names.
 struct GameValue {
@@ -100,7 +58,7 @@ public:
     std::optional<regfile::ParseError> OnSection(const regfile::Section& section) override
     {
         section_ = section;
-        inGameKey_ = section.path.toCaseFolded() == ApplicationKeyPathFolded();
+        inGameKey_ = IsApplicationKey(section.path);
         if (section.removeKey)
             return regfile::ParseError{
                 section.line,
@@ -139,7 +97,7 @@ public:
     explicit ImportWriter(store::TRegistry& registry) : registry_(registry) {}
     std::optional<regfile::ParseError> OnSection(const regfile::Section& section) override
     {
-        inGameKey_ = section.path.toCaseFolded() == ApplicationKeyPathFolded();
+        inGameKey_ = IsApplicationKey(section.path);
         return std::nullopt;
     }
     std::optional<regfile::ParseError> OnRecord(const regfile::Record& record) override
@@ -162,8 +120,12 @@ private:
 int Import(const Options& options)
 {
     const QString shownName = options.UsesStandardStream() ? QStringLiteral("<stdin>") : options.file;
-    const auto bytes = ReadInput(options, shownName);
-    if (!bytes) return kExitFailure;
+    QString problem;
+    const auto bytes = ReadInput(options.UsesStandardStream() ? QString() : options.file, shownName, problem);
+    if (!bytes) {
+        PrintError(problem);
+        return kExitFailure;
+    }
     const auto lineError = [&](int line, const QString& message) {
         return QStringLiteral("%1:%2: %3").arg(shownName).arg(line).arg(message);
     };
@@ -178,7 +140,7 @@ int Import(const Options& options)
     store::TRegistry registry(options.database);
     registry.SetRootKey(store::HKEY_USERS);
     registry.OpenStore();
-    const QString problem = registry.StoreProblem();
+    problem = registry.StoreProblem();
     if (!problem.isEmpty()) {
         PrintError(problem);
         return kExitFailure;

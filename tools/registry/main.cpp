@@ -1,9 +1,10 @@
 // pelloway-registry: copies the game's stored pay table and high scores to
 // and from a file in the Windows registry editor's text format.
 #include "tools/registry/commands.h"
+#include "tools/registry/tool_error.h"
 
+#include "platform/command_line.h"
 #include "store/registry.h"
-#include "store/score_store.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -43,13 +44,17 @@ export  Writes the key with all its values to FILE, or to standard output
         on import. Export only reads the store: a missing or empty store file
         stays as it is, and a save that was cut short (the game ended in the
         middle of it) is put back first, as the game's next start would. An
-        old FILE is replaced only once the new one is wholly written; an
-        output that is the store itself is refused.
+        old FILE is replaced only once the new one is wholly written. A
+        device, a FIFO (a program must read it within a second), /dev/stdout,
+        /dev/fd/N or a link to one is written into, never replaced. An output
+        that is the store, the game's store at its usual path or any other
+        SQLite database is refused, and nothing is written.
 
 import  Reads FILE ("-" for standard input, at most 64 MiB) in either format
         (UTF-8 with or without a byte-order mark, or UTF-16LE with one; LF or
         CRLF; comments starting with ";"; "\" continuation lines) and writes
-        its values into the store, in the order of the file. A REGEDIT4 file
+        its values into the store, in the order of the file. A FIFO that no
+        program writes to within a second has nothing to read. A REGEDIT4 file
         that is not valid UTF-8 is read as Windows-1252, the code page in
         which the registry editor of a Western Windows writes it; its hex
         data is taken byte for byte. "name"=- deletes a value. Only the key
@@ -73,9 +78,16 @@ import  Reads FILE ("-" for standard input, at most 64 MiB) in either format
         a warning for each.
 
 --database PATH
-        The store to use. Without it: $XDG_CONFIG_HOME/pelloway/registry.db,
-        or $HOME/.config/pelloway/registry.db when XDG_CONFIG_HOME is unset
-        or empty, as the game does.
+        The store to use, as --database PATH or --database=PATH. Without
+        it: $XDG_CONFIG_HOME/pelloway/registry.db, or
+        $HOME/.config/pelloway/registry.db when XDG_CONFIG_HOME is unset,
+        empty or not an absolute path, as the game does.
+
+-h, --help
+        Prints this text and exits.
+
+Options may stand before or after the command, each written with one dash
+or two; "--" ends them.
 
 The exit status is 0 on success, 1 when anything failed (a file that cannot
 be read or written, a file that is too large or malformed, a value the game
@@ -83,35 +95,24 @@ could not read, a store that cannot be read or written, a locked store), 2
 for wrong arguments.
 )";
 
-// Options may stand anywhere; the first other word is the command.
+// The first word that is not an option is the command, the second the file.
 std::optional<Options> ParseArguments(const QStringList& arguments)
 {
-    Options options;
-    QStringList words;
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
-            options.help = true;
-        } else if (argument == QLatin1String("--unicode")) {
-            options.unicode = true;
-        } else if (argument == QLatin1String("--force")) {
-            options.force = true;
-        } else if (argument == QLatin1String("--database")) {
-            if (++i >= arguments.size()) {
-                PrintError(QStringLiteral("--database needs a path"));
-                return std::nullopt;
-            }
-            options.database = arguments[i];
-        } else if (argument.startsWith(QLatin1String("--database="))) {
-            options.database = argument.mid(11);
-        } else if (argument.startsWith(QLatin1Char('-')) && argument != QLatin1String("-")) {
-            PrintError(QStringLiteral("unknown option %1 (see --help)").arg(argument));
-            return std::nullopt;
-        } else {
-            words.append(argument);
-        }
+    const QCommandLineOption database(QStringLiteral("database"), QString(), QStringLiteral("PATH"));
+    const QCommandLineOption unicode(QStringLiteral("unicode"));
+    const QCommandLineOption force(QStringLiteral("force"));
+    platform::CommandLine commandLine({database, unicode, force});
+    if (!commandLine.Parse(arguments)) {
+        PrintError(commandLine.Problem() + QStringLiteral(" (see --help)"));
+        return std::nullopt;
     }
+    Options options;
+    options.help = commandLine.HelpAsked();
     if (options.help) return options;
+    options.unicode = commandLine.IsSet(unicode);
+    options.force = commandLine.IsSet(force);
+    options.database = commandLine.Value(database);
+    const QStringList words = commandLine.Words();
     options.command = words.value(0);
     options.file = words.value(1);
     const bool isExport = options.command == QLatin1String("export");
@@ -127,20 +128,6 @@ std::optional<Options> ParseArguments(const QStringList& arguments)
 
 } // namespace
 
-namespace regfile {
-
-void PrintError(const QString& message)
-{
-    std::fprintf(stderr, "pelloway-registry: %s\n", message.toLocal8Bit().constData());
-}
-
-QString ApplicationKeyPath()
-{
-    return QStringLiteral("HKEY_USERS\\") + store::ScoreStore::kApplicationKey;
-}
-
-} // namespace regfile
-
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
@@ -149,6 +136,11 @@ int main(int argc, char** argv)
     if (options->help) {
         std::fputs(kHelp, stdout);
         return 0;
+    }
+    if (options->database.isEmpty()) {
+        PrintError(QStringLiteral("there is no home folder for the game's store (HOME and XDG_CONFIG_HOME name "
+                                  "none); name a store with --database"));
+        return kExitFailure;
     }
     try {
         return options->command == QLatin1String("export") ? Export(*options) : Import(*options);

@@ -339,6 +339,23 @@ void AppendHex(QString& out, QString line, const QByteArray& bytes, const QStrin
     out += line + eol;
 }
 
+// A file in UTF-16 or UTF-32 that Read would take for UTF-8 or UTF-16LE:
+// its encoding, from its byte-order mark or, without one, from the zero
+// bytes of the first characters (the header line is ASCII); empty for
+// another file.
+QString WideEncodingNotRead(QByteArrayView bytes)
+{
+    if (bytes.startsWith(QByteArrayView("\xff\xfe\0\0", 4))) return QStringLiteral("UTF-32LE");
+    if (bytes.startsWith(QByteArrayView("\0\0\xfe\xff", 4))) return QStringLiteral("UTF-32BE");
+    if (bytes.size() < 4) return {};
+    const auto zero = [&](qsizetype i) { return bytes[i] == '\0'; };
+    if (!zero(0) && zero(1) && zero(2) && zero(3)) return QStringLiteral("UTF-32LE without a byte-order mark");
+    if (zero(0) && zero(1) && zero(2) && !zero(3)) return QStringLiteral("UTF-32BE without a byte-order mark");
+    if (!zero(0) && zero(1) && !zero(2) && zero(3)) return QStringLiteral("UTF-16LE without a byte-order mark");
+    if (zero(0) && !zero(1) && zero(2) && !zero(3)) return QStringLiteral("UTF-16BE without a byte-order mark");
+    return {};
+}
+
 } // namespace
 
 bool IsRootKeyName(const QString& name)
@@ -369,7 +386,11 @@ std::variant<Header, ParseError> Read(const QByteArray& bytes, Handler& handler)
 {
     Header header;
     QByteArrayView body = bytes;
-    if (bytes.startsWith("\xff\xfe")) {
+    if (const QString wide = WideEncodingNotRead(bytes); !wide.isEmpty()) {
+        return ParseError{1, QStringLiteral("the text is %1; only UTF-8, Windows-1252 and UTF-16LE with a "
+                                            "byte-order mark can be read")
+                                 .arg(wide)};
+    } else if (bytes.startsWith("\xff\xfe")) {
         header.encoding = Encoding::Utf16Le;
         body = body.sliced(2);
         if (body.size() % 2 != 0)
