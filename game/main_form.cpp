@@ -71,6 +71,9 @@ void TFormMain::FormCreate(QObject*)
 {
     Registry = std::make_unique<store::TRegistry>(registryPath_.isEmpty() ? store::TRegistry::DefaultDatabasePath()
                                                                           : registryPath_);
+    // Without a home the scores and pays live in memory for the run: the
+    // player is told that nothing will be saved, and the game plays on.
+    Registry->KeepInMemoryWithoutHome();
     Registry->SetRootKey(store::HKEY_USERS);
     platform::GameRandom().Randomize();
     Stake = kStartingWager;

@@ -381,6 +381,11 @@ void TRegistry::SetReadOnly()
     impl_->connection.SetReadOnly();
 }
 
+void TRegistry::KeepInMemoryWithoutHome()
+{
+    impl_->connection.KeepInMemoryWithoutPath();
+}
+
 void TRegistry::SetBusyTimeout(int milliseconds)
 {
     impl_->connection.SetBusyTimeout(milliseconds);

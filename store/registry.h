@@ -213,6 +213,13 @@ public:
     // a save that was cut short is put back first, as the game's next start
     // would put it back, so that the store reads as the game will load it.
     void SetReadOnly();
+    // Before the first operation, for the game: where there is no place for
+    // the file (an empty path: no home), a store held in memory for the run
+    // takes every read and write, so the game plays on its defaults and
+    // nothing is written anywhere. StoreProblem() still says that nothing
+    // will be saved. Without this the tools fail there, as they must: they
+    // would report as saved what was not.
+    void KeepInMemoryWithoutHome();
 
 private:
     struct Impl;

@@ -61,10 +61,12 @@ bool Connection::EnsureOpen(bool inChange)
     if (IsOpen()) return true;
     if (!OpensAtNextUse()) return false;
     examined_.reset();
-    if (path_.isEmpty())
-        return Settle(Outcome::Failed,
-                      QStringLiteral("There is no home folder to keep the scores in (HOME and XDG_CONFIG_HOME name "
-                                     "none); nothing will be saved."));
+    if (path_.isEmpty()) {
+        const QString why = QStringLiteral("There is no home folder to keep the scores in (HOME and XDG_CONFIG_HOME "
+                                           "name none); nothing will be saved.");
+        return inMemoryWithoutPath_ && !readOnlyAsked_ ? MakeStoreInMemory(why, inChange)
+                                                       : Settle(Outcome::Failed, why);
+    }
     if (!AnythingAt(path_)) return readOnlyAsked_ ? OpenFile(false) : MakeStore(inChange);
     examined_ = IdentityAt(path_);
     // A link is followed as the file system follows it; one that leads

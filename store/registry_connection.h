@@ -65,6 +65,9 @@ public:
     void SetBusyTimeout(int milliseconds);
     // Before the first operation: the file is then only ever read.
     void SetReadOnly() { readOnlyAsked_ = true; }
+    // Before the first operation: an empty path opens a store in memory,
+    // with Problem() saying that nothing will be saved.
+    void KeepInMemoryWithoutPath() { inMemoryWithoutPath_ = true; }
 
     // Opens the store when the outcome asks for it (NotOpened, Busy,
     // BusyWhileEmpty), making it when there is no file yet. True when it
@@ -122,6 +125,9 @@ private:
     bool OpenFile(bool create, bool inChange = false);
     // Makes a store where there is none (registry_new_store.cpp).
     bool MakeStore(bool inChange);
+    // Makes a store in memory for the run (registry_new_store.cpp); `why`
+    // is what Problem() says of it.
+    bool MakeStoreInMemory(const QString& why, bool inChange);
     // Opens the store file with `flags`, extended result codes and the busy
     // timeout; the SQLite result code.
     int Connect(int flags);
@@ -146,6 +152,7 @@ private:
     std::optional<FileIdentity> examined_;
     int busyTimeoutMs_ = 0;
     bool readOnlyAsked_ = false;
+    bool inMemoryWithoutPath_ = false;
     std::map<std::string_view, std::unique_ptr<Statement>> prepared_;
 };
 

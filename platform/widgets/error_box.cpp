@@ -1,5 +1,6 @@
 #include "platform/widgets/error_box.h"
 
+#include "platform/widgets/dialog_window.h"
 #include "platform/widgets/message_boxes.h"
 
 #include <QApplication>
@@ -38,9 +39,9 @@ std::function<void(const QString&)>& Hook()
 // before the box appears, which takes seconds for a megabyte of text.
 void ShowLongErrorBox(const QString& text)
 {
-    QDialog box(QApplication::activeWindow(),
-                Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    QDialog box(BoxOwner(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     box.setObjectName(kErrorBoxName);
+    KeepDialogWindow(&box);
     box.setWindowTitle(ApplicationTitle());
     auto* icon = new QLabel(&box);
     const int iconSize = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
@@ -150,9 +151,9 @@ void ShowErrorBox(const QString& message)
         ShowLongErrorBox(text);
         return;
     }
-    QMessageBox box(QMessageBox::Critical, ApplicationTitle(), QString(), QMessageBox::Ok,
-                    QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Critical, ApplicationTitle(), QString(), QMessageBox::Ok, BoxOwner());
     box.setObjectName(kErrorBoxName);
+    KeepDialogWindow(&box);
     // The box's label breaks lines only between words, and a word wider
     // than the screen would make the box as wide and be cut off.
     SetPlainText(box, BreakLongWords(text, QFontMetrics(box.font()), kErrorBoxWordWidth));

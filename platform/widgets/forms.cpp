@@ -3,14 +3,13 @@
 #include "platform/exceptions.h"
 #include "platform/widgets/activation.h"
 #include "platform/widgets/deferred_icon.h"
+#include "platform/widgets/dialog_window.h"
 #include "platform/x11/centring.h"
-#include "platform/x11/window_hints.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QStyle>
-#include <QTimer>
 
 namespace platform {
 
@@ -43,10 +42,7 @@ TForm::TForm(QWidget* parent) : QDialog(parent)
 {
     setWindowFlags(FormFlags(true));
     setModal(false);
-    KeepCentredOnScreen(this);
-    KeepWindowManagerHints(this);
-    // The owner's restoring brings back a dialog minimised along with it.
-    if (parent) parent->window()->installEventFilter(this);
+    KeepDialogWindow(this);
 }
 
 void TForm::PrepareShowing(bool modal)
@@ -147,9 +143,11 @@ void TForm::closeEvent(QCloseEvent* event)
     event->ignore();
     // The dialogs have no close box: a close request of the window manager
     // (its menu, Alt+F4) is refused, as Esc is where there is no cancel
-    // button. Closing from the program only hides the dialog; in a modal
-    // showing it gives mrCancel.
-    if (event->spontaneous()) return;
+    // button. Under native Wayland the compositor's close comes as the
+    // program's own would (Qt's plugin closes the window), and the game
+    // never closes a dialog so. Closing from the program only hides the
+    // dialog; in a modal showing it gives mrCancel.
+    if (event->spontaneous() || OnNativeWayland()) return;
     if (IsModalShowing()) SetModalResult(mrCancel);
     hide();
 }
@@ -160,46 +158,6 @@ void TForm::hideEvent(QHideEvent* event)
     // A spontaneous hide is the window minimised (the dialog stays shown,
     // see RefuseMinimise); only the program's own hide ends a modal showing.
     if (loop_ && !event->spontaneous()) loop_->quit();
-}
-
-void TForm::changeEvent(QEvent* event)
-{
-    QDialog::changeEvent(event);
-    // Looked at once the window system's events of the moment are handled:
-    // the owner's minimising may come in the same burst.
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && isVisible())
-        QTimer::singleShot(0, this, [this] { RefuseMinimise(); });
-}
-
-bool TForm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::WindowStateChange && parentWidget() && watched == parentWidget()->window()) {
-        const auto* owner = static_cast<const QWidget*>(watched);
-        if (!owner->isMinimized() && isVisible() && isMinimized())
-            QTimer::singleShot(0, this, [this] {
-                if (isVisible() && isMinimized()) Restore();
-            });
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void TForm::RefuseMinimise()
-{
-    if (!isVisible() || !isMinimized()) return;
-    // A manager that does not offer to minimise the dialog (it honours the
-    // hints) minimised it only with its owner. One that offers it may have
-    // been asked for the dialog alone, and cannot be told apart from the
-    // owner's minimising where it takes the whole family down together.
-    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-    if (owner && owner->isMinimized() && ManagerAllowsMinimise(this) == false) return;
-    Restore();
-}
-
-void TForm::Restore()
-{
-    setWindowState(windowState() & ~Qt::WindowMinimized);
-    raise();
-    activateWindow();
 }
 
 namespace {

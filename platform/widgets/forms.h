@@ -54,18 +54,11 @@ protected:
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Readies a hidden dialog for a showing: its window kind, its default
     // button and the focus on it.
     void PrepareShowing(bool modal);
-    // A dialog has no minimise box: a minimise request of the window
-    // manager is refused, as a close request is, unless the manager took the
-    // dialog down with its owner, the table; then it comes back with it.
-    void RefuseMinimise();
-    void Restore();
 
     int modalResult_ = mrNone;
     QEventLoop* loop_ = nullptr;

@@ -1,11 +1,13 @@
 #include "platform/widgets/look.h"
 
 #include "platform/accessibility/accessible_factory.h"
+#include "platform/widgets/box_signs.h"
 #include "platform/widgets/deferred_icon.h"
 #include "platform/widgets/fonts.h"
 #include "platform/widgets/pixel_glyphs.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QMainWindow>
 #include <QPainter>
 #include <QProxyStyle>
@@ -57,7 +59,8 @@ void DrawAtScaleOne(QPainter* painter, const QRect& rect, const std::function<vo
 }
 
 // The "Windows" style in the classic colours, with:
-// - the standard OK and cancel glyphs as pixel art;
+// - the standard OK and cancel glyphs and the boxes' signs as pixel art,
+//   and the boxes' buttons in the era's order without icons;
 // - a default button's dark frame around the button's whole size, and its
 //   pressed face inside it (the base style draws both a pixel short);
 // - a highlighted menu item's navy across the item's whole width;
@@ -84,10 +87,31 @@ public:
             return PixelGlyphIcon(OkGlyph());
         case SP_DialogCancelButton:
             return PixelGlyphIcon(CancelGlyph());
+        // The boxes' signs, which a desktop's icon theme would swap.
+        case SP_MessageBoxInformation:
+            return PixelGlyphIcon(InformationSign());
+        case SP_MessageBoxCritical:
+            return PixelGlyphIcon(ErrorSign());
         case SP_ToolBarHorizontalExtensionButton:
             return DeferredStandardIcon(which, baseStyle());
         default:
             return QProxyStyle::standardIcon(which, option, widget);
+        }
+    }
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data = nullptr) const override
+    {
+        switch (hint) {
+        // The boxes' buttons in the era's order (Yes then No, OK then
+        // Cancel) and without icons, whatever a desktop's platform theme
+        // says (GNOME's puts them the other way round, with icons).
+        case SH_DialogButtonLayout:
+            return QDialogButtonBox::WinLayout;
+        case SH_DialogButtonBox_ButtonsHaveIcons:
+            return 0;
+        default:
+            return QProxyStyle::styleHint(hint, option, widget, data);
         }
     }
 

@@ -1,5 +1,6 @@
 #include "platform/widgets/message_boxes.h"
 
+#include "platform/widgets/dialog_window.h"
 #include "platform/widgets/forms.h"
 
 #include <QApplication>
@@ -54,7 +55,8 @@ void SetPlainText(QMessageBox& box, const QString& text)
 
 int AskYesNo(const QString& caption, const QString& text)
 {
-    QMessageBox box(QMessageBox::Information, caption, QString(), QMessageBox::NoButton, QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Information, caption, QString(), QMessageBox::NoButton, BoxOwner());
+    KeepDialogWindow(&box);
     SetPlainText(box, text);
     box.setObjectName(QStringLiteral("ConfirmBox"));
     QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
@@ -69,9 +71,9 @@ int AskYesNo(const QString& caption, const QString& text)
 
 QString InputBox(const QString& caption, const QString& prompt, const QString& initial)
 {
-    QDialog dialog(QApplication::activeWindow(),
-                   Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    QDialog dialog(BoxOwner(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     dialog.setObjectName(QStringLiteral("InputBox"));
+    KeepDialogWindow(&dialog);
     dialog.setWindowTitle(caption);
     auto* label = new QLabel(prompt, &dialog);
     label->setTextFormat(Qt::PlainText);

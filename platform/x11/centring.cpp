@@ -17,15 +17,22 @@ namespace platform {
 namespace {
 
 // Centres a window's frame on its screen's available area, from the first
-// showing until the window is hidden, maximised or minimised: once at the
-// showing, and again each time the window manager gives the frame other
-// extents (it may add the border first and the title bar later) or the
-// window another size (a manager may first frame the window at the size it
-// was made with, before the size it is shown at). A move by the player keeps
+// showing until the window is hidden, maximised or minimised (before it is
+// first framed, only the program's hiding counts): once at the showing, and again each time the window manager gives
+// the frame other extents (it may add the border first and the title bar later) or the window another size (a manager
+// may first frame the window at the size it was made with, before the size it is shown at). A move by the player keeps
 // both and is left alone.
 class CentreWhenFramed : public QObject {
 public:
-    explicit CentreWhenFramed(QWidget* window) : QObject(window), window_(window) { window->installEventFilter(this); }
+    CentreWhenFramed(QWidget* window, FrameExtentsSourceMaker source)
+        : QObject(window), window_(window), makeSource_(std::move(source))
+    {
+        if (!makeSource_)
+            makeSource_ = [](QWindow* handle, std::function<void()> changed) {
+                return std::make_unique<FrameExtentsWatch>(handle, std::move(changed));
+            };
+        window->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
@@ -37,8 +44,8 @@ protected:
                 // The manager's word on the frame arrives as a property of
                 // the window; look again at each change, once Qt is done
                 // with the event that brought it.
-                watch_ = std::make_unique<FrameExtentsWatch>(
-                    window_->windowHandle(), [this] { QTimer::singleShot(0, this, [this] { Follow(); }); });
+                watch_ =
+                    makeSource_(window_->windowHandle(), [this] { QTimer::singleShot(0, this, [this] { Follow(); }); });
                 watch_->Request();
                 CentreFor(Extents());
             }
@@ -55,8 +62,12 @@ protected:
             if (!managerAnnounces_) Follow();
             break;
         case QEvent::Hide:
+            // A spontaneous hide is the window minimised, which before the
+            // first frame is the manager's mapping, not the player.
+            if (framed_ || !event->spontaneous()) watch_.reset(); // followed no longer
+            break;
         case QEvent::WindowStateChange: // maximised or minimised: the player's place
-            watch_.reset();             // followed no longer
+            if (framed_) watch_.reset();
             break;
         default:
             break;
@@ -86,6 +97,7 @@ private:
 
     void CentreFor(const QMargins& extents)
     {
+        if (!extents.isNull()) framed_ = true;
         centredFor_ = extents;
         centredSize_ = window_->size();
         const QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
@@ -100,10 +112,12 @@ private:
     }
 
     QWidget* window_;
+    FrameExtentsSourceMaker makeSource_;
     // From the first showing until the window is hidden, maximised or
     // minimised; it answers nothing outside X11.
-    std::unique_ptr<FrameExtentsWatch> watch_;
+    std::unique_ptr<FrameExtentsSource> watch_;
     bool shown_ = false;
+    bool framed_ = false; // the frame has had extents
     bool managerAnnounces_ = false;
     QMargins centredFor_;
     QSize centredSize_;
@@ -111,9 +125,9 @@ private:
 
 } // namespace
 
-void KeepCentredOnScreen(QWidget* window)
+void KeepCentredOnScreen(QWidget* window, FrameExtentsSourceMaker source)
 {
-    new CentreWhenFramed(window);
+    new CentreWhenFramed(window, std::move(source));
 }
 
 QPoint ClientPosition(const QWidget* window)

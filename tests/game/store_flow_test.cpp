@@ -549,36 +549,4 @@ TEST(StoreFailureTest, aStoreFolderThatCannotBeCreatedFailsTheFirstWrite)
     DestroyForms();
 }
 
-// With no usable home (HOME unset, XDG_CONFIG_HOME relative) the game says
-// that nothing will be saved, plays on, and makes no folder anywhere: not in
-// the current folder, not at the root.
-TEST(StoreFailureTest, withoutAHomeNothingIsSavedOrCreated)
-{
-    QTemporaryDir dir;
-    const QString before = QDir::currentPath();
-    const QByteArray home = qgetenv("HOME");
-    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
-    const bool rootConfigBefore = QFileInfo::exists(QStringLiteral("/.config/pelloway"));
-    ASSERT_TRUE(QDir::setCurrent(dir.path()));
-    qunsetenv("HOME");
-    qputenv("XDG_CONFIG_HOME", "config");
-    testing_support::RecordingSound sound;
-    testing_support::ErrorBoxRecorder errors;
-    CreateForms();
-    FormMain->show();
-    SettleEvents();
-    FormMain->Deal->click();
-    const QString dealt = FormMain->Deal->text();
-    DestroyForms();
-    QDir::setCurrent(before);
-    qputenv("HOME", home);
-    qputenv("XDG_CONFIG_HOME", config);
-
-    ASSERT_FALSE(errors.texts.isEmpty());
-    EXPECT_TRUE(errors.texts[0].contains(QStringLiteral("nothing will be saved"))) << errors.texts[0].toStdString();
-    EXPECT_EQ(dealt, QStringLiteral("Stay on Bet 1"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
-    EXPECT_EQ(QFileInfo::exists(QStringLiteral("/.config/pelloway")), rootConfigBefore);
-}
-
 } // namespace

@@ -16,8 +16,8 @@ import sys
 
 from Xlib import X, Xatom, display as xdisplay
 
-sys.dont_write_bytecode = True  # no cache of wm_check in the source tree
-from wm_check import TABLE, poll, report, until_centred  # noqa: E402
+sys.dont_write_bytecode = True  # no cache of wm_screen in the source tree
+from wm_screen import TABLE, poll, report, until_centred  # noqa: E402
 
 
 def find_window(d, title, timeout=20):

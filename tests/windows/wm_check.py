@@ -6,218 +6,32 @@ Checks that every window's frame is centred on the screen, that menus open
 under their titles, that a click on the table brings it in front of the
 High Scores dialog that a cash-out shows, that modal dialogs stay above the
 table, that each window asks for the title-bar buttons it has and no
-others, that the manager's close and minimise requests leave each dialog
-up, that minimising the table with a dialog up and restoring it brings both
-back, and that every dialog opens again afterwards. The same checks run
-under each manager; --wm names it, for the one thing they differ in: whether
-the manager honours the hints and so offers no minimising of a dialog.
+others, that the manager's close, minimise and roll-up requests leave each
+dialog up, that minimising the table with a dialog up never leaves the
+dialog alone and restoring it brings both back, that the name prompt and
+the confirmation box are centred and refuse a minimise, and close as their
+Cancel and No do, and that every dialog opens again afterwards. The same
+checks run under each manager; --wm names it, for the one thing they differ
+in: whether the manager honours the hints and so offers no minimising of a
+dialog.
 """
 
 import argparse
 import os
-import subprocess
 import sys
 import time
 
-from Xlib import X, display as xdisplay, protocol
-
-TABLE = "Pelloway for 95"
-POLL_SECONDS = 0.1
-
-
-class CheckFailed(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise CheckFailed(message)
-    print("ok:", message)
-
-
-def eventually(probe, message, timeout=5):
-    """Checks a state the window manager reaches in its own time: a loaded
-    machine may take longer than one settle()."""
-    deadline = time.monotonic() + timeout
-    while not probe() and time.monotonic() < deadline:
-        time.sleep(POLL_SECONDS)
-    check(probe(), message)
-
-
-def poll(what, timeout, probe):
-    deadline = time.monotonic() + timeout
-    while True:
-        result = probe()
-        if result:
-            return result
-        if time.monotonic() >= deadline:
-            raise CheckFailed(f"{what}: not so after {timeout} s")
-        time.sleep(POLL_SECONDS)
-
-
-class Screen:
-    def __init__(self):
-        self.d = xdisplay.Display()
-        self.root = self.d.screen().root
-        self.atom = lambda name: self.d.intern_atom(name)
-
-    def clients(self, prop="_NET_CLIENT_LIST"):
-        value = self.root.get_full_property(self.atom(prop), X.AnyPropertyType)
-        return list(value.value) if value else []
-
-    def title(self, wid):
-        window = self.d.create_resource_object("window", wid)
-        value = window.get_full_property(self.atom("_NET_WM_NAME"), self.atom("UTF8_STRING"))
-        return value.value.decode() if value else (window.get_wm_name() or "")
-
-    def find(self, title):
-        for wid in self.clients():
-            if self.title(wid) == title and self.mapped(wid):
-                return wid
-        return None
-
-    def wait_for(self, title, timeout=10):
-        return poll(f"the window {title!r} is up", timeout, lambda: self.find(title))
-
-    def wait_gone(self, title, timeout=10):
-        poll(f"the window {title!r} is gone", timeout, lambda: self.find(title) is None)
-
-    def mapped(self, wid):
-        try:
-            return self.d.create_resource_object("window", wid).get_attributes().map_state == X.IsViewable
-        except Exception:  # the window went away meanwhile
-            return False
-
-    def frame(self, wid):
-        """The window manager's frame around a client: the client grown by the
-        extents the manager announces, else its top-level ancestor (a
-        manager's frame window may hold invisible borders beyond what the
-        player sees)."""
-        window = self.d.create_resource_object("window", wid)
-        extents = self.property(wid, "_NET_FRAME_EXTENTS")
-        if extents and len(extents) == 4:
-            left, right, top, bottom = extents
-            g = window.get_geometry()
-            origin = window.translate_coords(self.root, 0, 0)
-            x, y = -origin.x, -origin.y
-            return (x - left, y - top, g.width + left + right, g.height + top + bottom)
-        while True:
-            parent = window.query_tree().parent
-            if parent.id == self.root.id:
-                break
-            window = parent
-        g = window.get_geometry()
-        return (g.x, g.y, g.width + 2 * g.border_width, g.height + 2 * g.border_width)
-
-    def property(self, wid, name):
-        try:
-            value = self.d.create_resource_object("window", wid).get_full_property(self.atom(name),
-                                                                                  X.AnyPropertyType)
-        except Exception:  # the window went away meanwhile
-            return None
-        return list(value.value) if value else None
-
-    def atoms(self, wid, name):
-        return {self.d.get_atom_name(a) for a in self.property(wid, name) or []}
-
-    def client_area(self, wid):
-        window = self.d.create_resource_object("window", wid)
-        g = window.get_geometry()
-        origin = window.translate_coords(self.root, 0, 0)
-        return -origin.x, -origin.y, g.width, g.height
-
-    def shown(self, wid):
-        """Mapped and not iconic: on screen for the player."""
-        state = self.property(wid, "WM_STATE")
-        return self.mapped(wid) and bool(state) and state[0] == 1  # NormalState
-
-    def request_minimise(self, wid):
-        """The minimise request a task bar or a title-bar button sends (ICCCM
-        WM_CHANGE_STATE to IconicState)."""
-        event = protocol.event.ClientMessage(window=self.d.create_resource_object("window", wid),
-                                             client_type=self.atom("WM_CHANGE_STATE"), data=(32, [3, 0, 0, 0, 0]))
-        self.root.send_event(event, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
-        self.d.flush()
-
-    def above(self, upper, lower):
-        stacking = self.clients("_NET_CLIENT_LIST_STACKING")  # bottom to top
-        return stacking.index(upper) > stacking.index(lower)
-
-    def request_close(self, wid):
-        """The close request a task bar or pager sends for a window."""
-        event = protocol.event.ClientMessage(window=self.d.create_resource_object("window", wid),
-                                             client_type=self.atom("_NET_CLOSE_WINDOW"),
-                                             data=(32, [X.CurrentTime, 2, 0, 0, 0]))
-        self.root.send_event(event, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
-        self.d.flush()
-
-    def open_menu(self):
-        """A menu of the game on screen: a mapped window that no manager
-        frames, typed as a menu; its place and size on the screen."""
-        menus = {self.atom("_NET_WM_WINDOW_TYPE_DROPDOWN_MENU"), self.atom("_NET_WM_WINDOW_TYPE_POPUP_MENU")}
-        for window in self.root.query_tree().children:
-            try:
-                attributes = window.get_attributes()
-                if not attributes.override_redirect or attributes.map_state != X.IsViewable:
-                    continue
-                kind = window.get_full_property(self.atom("_NET_WM_WINDOW_TYPE"), X.AnyPropertyType)
-            except Exception:  # the window went away meanwhile
-                continue
-            if kind and menus & set(kind.value):
-                g = window.get_geometry()
-                return g.x, g.y, g.width, g.height
-        return None
-
-    def size(self):
-        s = self.d.screen()
-        return s.width_in_pixels, s.height_in_pixels
-
-
-def xdotool(*args):
-    subprocess.run(["xdotool", *map(str, args)], check=True)
-
-
-def settle():
-    # Lets the game and the window manager handle what was just sent.
-    time.sleep(0.6)
-
-
-def until_centred(offset, what, timeout=5):
-    """Checks that a frame ends within a pixel of the screen's centre.
-    offset() gives how far its centre is off, and how the frame stands. The
-    game centres a frame again once the window manager has framed it; on a
-    busy machine that can take a moment, so wait for it."""
-    deadline = time.monotonic() + timeout
-    dx, dy, frame = offset()
-    while (abs(dx) > 1 or abs(dy) > 1) and time.monotonic() < deadline:
-        time.sleep(POLL_SECONDS)
-        dx, dy, frame = offset()
-    check(abs(dx) <= 1 and abs(dy) <= 1, f"{what}: {frame} is centred (off by {dx}, {dy})")
-
-
-def centred(screen, wid, what):
-    def offset():
-        x, y, w, h = screen.frame(wid)
-        sw, sh = screen.size()
-        return (x + w / 2) - sw / 2, (y + h / 2) - sh / 2, f"its frame {w} x {h} at {x}, {y}"
-
-    until_centred(offset, what)
-
-
-def shoot(shots, name):
-    """A picture of the whole screen, named after the manager (--shots
-    holds the folder and the name's start)."""
-    if shots:
-        path = shots + name
-        subprocess.run(["import", "-window", "root", path], check=True)
-        print("screenshot:", path)
+sys.dont_write_bytecode = True  # no cache of wm_screen in the source tree
+from wm_screen import (TABLE, Screen, check, eventually, poll, report, xdotool, settle, centred,  # noqa: E402
+                       shoot, is_child)
 
 
 # Managers that never see the check's clicks and keys: on an XWayland of
-# Debian 12 the XTEST input reaches the X clients alone, not the compositor,
+# Debian 12 (mutter's and KWin's) the XTEST input reaches the X clients
+# alone, not the compositor,
 # which would raise and focus a window that the player clicks and close one
 # on Alt+F4.
-CLICKS_UNSEEN = {"mutter", "mutter-kde-session"}
+CLICKS_UNSEEN = {"mutter", "mutter-kde-session", "mutter-gnome-theme", "kwin-wayland"}
 
 
 def click_table(table, wm):
@@ -248,6 +62,73 @@ def refuses_close(screen, wid, title):
     check(screen.find(title) == wid, f"{title}: the window manager's close request leaves it up")
 
 
+def refuses_roll_up(screen, wid, title):
+    """A modal dialog rolled up (xfwm4's and KWin's shade) is unrolled: the
+    table behind it would not answer. A manager that cannot roll windows up
+    ignores the request."""
+    screen.request_roll_up(wid)
+    settle()
+    eventually(lambda: screen.shown(wid) and not screen.rolled_up(wid), f"{title}: a roll-up is undone")
+
+
+def close_or_alt_f4(screen, wid, wm):
+    xdotool("windowactivate", "--sync", wid)
+    xdotool("key", "alt+F4")
+    if wm in CLICKS_UNSEEN:
+        screen.request_close(wid)  # what the compositor does on Alt+F4
+
+
+def the_name_prompt(screen, table, wm, shots):
+    """The name prompt of a cash-out that ranks: centred, a minimise refused
+    with what was typed kept; then Alt+F4 closes it as its Cancel does (the
+    entry is written with no name) and High Scores shows."""
+    prompt = open_from_menu(screen, table, ["alt+f", "c"], "1st Place!!!")
+    settle()
+    centred(screen, prompt, "the name prompt")
+    xdotool("type", "--delay", 20, "Tes")
+    refuses_minimise(screen, prompt, "the name prompt", table)
+    xdotool("windowactivate", "--sync", prompt)
+    xdotool("type", "--delay", 20, "ter")
+    settle()
+    check(screen.shown(prompt), "the name prompt is up")
+    shoot(shots, "name-prompt.png")
+    xdotool("key", "Return")
+    scores = screen.wait_for("High Scores")
+    settle()
+    return scores
+
+
+def closes_the_name_prompt(screen, table, wm):
+    # $100 again: below the first cash-out's $100, above the stored lows.
+    prompt = open_from_menu(screen, table, ["alt+f", "c"], "2nd Place")
+    settle()
+    close_or_alt_f4(screen, prompt, wm)
+    scores = screen.wait_for("High Scores")
+    check(screen.find("2nd Place") is None, "Alt+F4 closes the name prompt, as its Cancel does")
+    xdotool("windowactivate", "--sync", scores)
+    xdotool("key", "Return")
+    screen.wait_gone("High Scores")
+
+
+def the_confirmation_box(screen, table, wm, shots):
+    """High Scores' Clear asks in a box: centred, a minimise and a roll-up
+    refused; a close answers No, as Esc does, and ends the modal showing."""
+    open_from_menu(screen, table, ["alt+g", "h"], "High Scores")
+    settle()
+    xdotool("windowactivate", "--sync", screen.find("High Scores"))
+    xdotool("key", "Escape")  # Esc presses Clear
+    box = screen.wait_for("Information")
+    settle()
+    centred(screen, box, "the confirmation box")
+    shoot(shots, "confirm.png")
+    refuses_minimise(screen, box, "the confirmation box", table)
+    refuses_roll_up(screen, box, "the confirmation box")
+    close_or_alt_f4(screen, box, wm)
+    screen.wait_gone("Information")
+    screen.wait_gone("High Scores")
+    check(True, "the confirmation box: Alt+F4 answers No and ends High Scores' modal showing")
+
+
 def refuses_minimise(screen, wid, title, table):
     screen.request_minimise(wid)
     settle()
@@ -256,12 +137,16 @@ def refuses_minimise(screen, wid, title, table):
 
 
 def comes_back_with_the_table(screen, wid, title, table):
-    """Minimising the table with the dialog up and restoring it brings both
-    back, the dialog in front. A manager that takes the whole family down
-    from either window's request (openbox) cannot be told apart from a
-    request for the dialog, which the game refuses: the table stays up."""
+    """Minimising the table with the dialog up never leaves the dialog alone
+    on screen (KWin minimises the table alone: it comes back at once), and
+    restoring it brings both back, the dialog in front. A manager that
+    takes the whole family down from either window's request (openbox)
+    cannot be told apart from a request for the dialog, which the game
+    refuses: the table stays up."""
     screen.request_minimise(table)
     settle()
+    eventually(lambda: screen.shown(table) or not screen.shown(wid),
+               f"{title}: minimising the table does not leave the dialog alone on screen")
     xdotool("windowactivate", table)
     eventually(lambda: screen.shown(table) and screen.shown(wid) and screen.above(wid, table),
                f"{title}: after the table is minimised and restored, both are up, the dialog in front")
@@ -276,7 +161,7 @@ DIALOG_HINTS = (MWM_FUNC_MOVE, MWM_DECOR_BORDER | MWM_DECOR_TITLE)
 TABLE_HINTS = (MWM_FUNC_MOVE | MWM_FUNC_MINIMIZE | MWM_FUNC_CLOSE,
                MWM_DECOR_BORDER | MWM_DECOR_TITLE | MWM_DECOR_MENU | MWM_DECOR_MINIMIZE)
 # Managers that honour the hints: they offer no minimising of a dialog.
-HONOURS_HINTS = {"xfwm4", "mutter", "mutter-kde-session", "mutter-x11"}
+HONOURS_HINTS = {"xfwm4", "mutter", "mutter-kde-session", "mutter-gnome-theme", "mutter-x11"}
 
 
 def asks_for_its_buttons(screen, wid, title, wm, table=False):
@@ -328,14 +213,7 @@ def run(pid, shots, wm):
     check(screen.open_menu() is None, "after Esc and a click on the table, Enter opens no menu")
 
     # A cash-out that ranks shows High Scores without making it modal.
-    prompt = open_from_menu(screen, table, ["alt+f", "c"], "1st Place!!!")
-    xdotool("type", "--delay", 20, "Tester")
-    settle()
-    check(screen.shown(prompt), "the name prompt is up")
-    shoot(shots, "name-prompt.png")
-    xdotool("key", "Return")
-    scores = screen.wait_for("High Scores")
-    settle()
+    scores = the_name_prompt(screen, table, wm, shots)
     centred(screen, scores, "High Scores")
     asks_for_its_buttons(screen, scores, "High Scores (after a cash-out)", wm)
     eventually(lambda: screen.above(scores, table), "after the cash-out High Scores is in front of the table")
@@ -368,11 +246,15 @@ def run(pid, shots, wm):
         shoot(shots, shot)
         refuses_close(screen, wid, title)
         refuses_minimise(screen, wid, title, table)
+        refuses_roll_up(screen, wid, title)
         comes_back_with_the_table(screen, wid, title, table)
         xdotool("windowactivate", "--sync", wid)
         xdotool("key", "Return")
         screen.wait_gone(title)
         check(True, f"{title}: Enter closes it")
+
+    closes_the_name_prompt(screen, table, wm)
+    the_confirmation_box(screen, table, wm, shots)
 
     # Every dialog opens again as at first.
     for keys, title, _ in dialogs:
@@ -392,26 +274,6 @@ def run(pid, shots, wm):
     poll("the game has ended", 10, lambda: os.waitpid(pid, os.WNOHANG)[0] == pid if is_child(pid) else
          not os.path.exists(f"/proc/{pid}"))
     check(True, "Alt+F4 on the table ends the game")
-
-
-def is_child(pid):
-    try:
-        os.waitpid(pid, os.WNOHANG)
-        return True
-    except ChildProcessError:
-        return False
-
-
-def report(checks, *args):
-    """Runs the checks and says PASS, or FAIL with the first that failed;
-    returns the exit status."""
-    try:
-        checks(*args)
-    except CheckFailed as error:
-        print("FAIL:", error, file=sys.stderr)
-        return 1
-    print("PASS")
-    return 0
 
 
 def main():

@@ -14,6 +14,13 @@
 #                      with no X display, on Wayland
 #     mutter-x11       GNOME's manager on Xvfb, for pictures of its frames
 #                      (a headless Wayland screen cannot be read from X)
+#     mutter-gnome-theme
+#                      mutter in a GNOME session, where Qt takes GNOME's
+#                      platform theme (skipped without qt6-gtk-platformtheme)
+#     kwin-x11         KDE's KWin on Xvfb
+#     kwin-wayland     KWin's compositor, headless, the game on its XWayland:
+#                      a copy of kwin_wayland, which carries a file capability
+#                      that keeps it from starting here
 #   SHOTS, if given, is where pictures of the whole screen go: a folder and
 #   the start of each file's name.
 # Exit status: 0 passed, 1 failed, 77 skipped (a needed program is missing).
@@ -51,14 +58,14 @@ play() {
     /usr/bin/python3 "$check" --wm "$wm" --pid "$game" ${shots:+--shots "$shots"}
 }
 
-if [[ -n ${PELLOWAY_INSIDE_MUTTER:-} ]]; then
+if [[ -n ${PELLOWAY_INSIDE_COMPOSITOR:-} ]]; then
     # Inside the compositor, in the session of the outer run, which ends
     # it and removes its folder.
-    work=$PELLOWAY_INSIDE_MUTTER
+    work=$PELLOWAY_INSIDE_COMPOSITOR
     started=()
     [[ -n ${DISPLAY:-} && -n ${WAYLAND_DISPLAY:-} ]] || {
         echo 1 >"$work/status"
-        echo "FAIL: mutter gave no DISPLAY and WAYLAND_DISPLAY" >"$work/check.log"
+        echo "FAIL: $wm gave no DISPLAY and WAYLAND_DISPLAY" >"$work/check.log"
         exit 1
     }
     status=0
@@ -91,12 +98,21 @@ without="no check under $wm"
 case $wm in
 openbox) need openbox openbox "$without" ;;
 xfwm4) need xfwm4 xfwm4 "$without" ;;
-mutter | mutter-kde-session)
+mutter | mutter-kde-session | mutter-gnome-theme)
     need mutter mutter "$without"
     need Xwayland xwayland "$without"
     need dbus-run-session dbus "$without"
     ;;
 mutter-x11) need mutter mutter "$without" ;;
+kwin-x11)
+    need kwin_x11 kwin-x11 "$without"
+    need dbus-run-session dbus "$without"
+    ;;
+kwin-wayland)
+    need kwin_wayland kwin-wayland "$without"
+    need Xwayland xwayland "$without"
+    need dbus-run-session dbus "$without"
+    ;;
 *) fail "unknown window manager: $wm" ;;
 esac
 # Qt 6.4 and 6.8 ship the Wayland plugins libqwayland-egl.so and
@@ -104,7 +120,10 @@ esac
 if [[ $wm == mutter-kde-session ]] && ! compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland*.so" >/dev/null; then
     skip "Qt's Wayland plugin is not installed (Debian package qt6-wayland): Qt picks X11 by itself, as the mutter check shows"
 fi
-[[ $wm == mutter || $wm == mutter-kde-session ]] || need Xvfb xvfb "$without"
+if [[ $wm == mutter-gnome-theme ]] && ! compgen -G "/usr/lib/*/qt6/plugins/platformthemes/libqgtk3.so" >/dev/null; then
+    skip "GNOME's Qt platform theme is not installed (Debian package qt6-gtk-platformtheme)"
+fi
+[[ $wm == mutter* && $wm != mutter-x11 || $wm == kwin-wayland ]] || need Xvfb xvfb "$without"
 need xdotool xdotool "$without"
 need xprop x11-utils "$without"
 need_xlib
@@ -133,26 +152,35 @@ use_private_home
 # The game picks its platform itself, as a player starts it.
 unset QT_QPA_PLATFORM
 
+# The compositors run the rest of this script inside their session, with
+# DISPLAY on their XWayland and WAYLAND_DISPLAY set, and end with it.
 case $wm in
-mutter | mutter-kde-session)
-    # The compositor runs the rest of this script inside its session, with
-    # DISPLAY on its XWayland and WAYLAND_DISPLAY set, and ends with it.
-    if [[ -z ${PELLOWAY_INSIDE_MUTTER:-} ]]; then
-        if [[ $wm == mutter-kde-session ]]; then
-            export XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=KDE
-        else
-            unset XDG_SESSION_TYPE XDG_CURRENT_DESKTOP
-        fi
-        unset DISPLAY
-        PELLOWAY_INSIDE_MUTTER=$work dbus-run-session -- \
-            mutter --headless --wayland --virtual-monitor 1024x768 -- \
+mutter | mutter-kde-session | mutter-gnome-theme | kwin-wayland)
+    case $wm in
+    mutter-kde-session) export XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=KDE ;;
+    mutter-gnome-theme) export XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME ;;
+    kwin-wayland) export XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=KDE ;;
+    *) unset XDG_SESSION_TYPE XDG_CURRENT_DESKTOP ;;
+    esac
+    unset DISPLAY
+    export PELLOWAY_INSIDE_COMPOSITOR=$work
+    if [[ $wm == kwin-wayland ]]; then
+        # The session is one command: this script again, with its arguments.
+        printf '#!/bin/bash\nexec bash %q' "${BASH_SOURCE[0]}" >"$work/session.sh"
+        printf ' %q' "$@" >>"$work/session.sh"
+        chmod +x "$work/session.sh"
+        cp "$(command -v kwin_wayland)" "$work/kwin_wayland"
+        dbus-run-session -- "$work/kwin_wayland" --virtual --xwayland --width 1024 --height 768 \
+            --no-lockscreen --no-global-shortcuts --exit-with-session "$work/session.sh" >"$work/kwin.log" 2>&1 &
+    else
+        dbus-run-session -- mutter --headless --wayland --virtual-monitor 1024x768 -- \
             bash "${BASH_SOURCE[0]}" "$@" >"$work/mutter.log" 2>&1 &
-        started+=($!)
-        wait "${started[-1]}"
-        [[ -f $work/status ]] || fail "mutter ended before the check did (see mutter.log)"
-        cat "$work/check.log"
-        exit "$(cat "$work/status")"
     fi
+    started+=($!)
+    wait "${started[-1]}"
+    [[ -f $work/status ]] || fail "$wm ended before the check did (see its log)"
+    cat "$work/check.log"
+    exit "$(cat "$work/status")"
     ;;
 esac
 
@@ -162,6 +190,15 @@ openbox) openbox >"$work/openbox.log" 2>&1 & ;;
 # No compositing: Xvfb has no GL worth using, and it changes nothing here.
 xfwm4) xfwm4 --compositor=off >"$work/xfwm4.log" 2>&1 & ;;
 mutter-x11) dbus-run-session -- mutter --x11 --replace >"$work/mutter.log" 2>&1 & ;;
+kwin-x11)
+    # KWin gives up at once when its first connection fails, which happens
+    # now and then while a compositor's XWayland starts beside it: try again.
+    for _ in 1 2 3; do
+        dbus-run-session -- kwin_x11 --replace >>"$work/kwin.log" 2>&1 &
+        sleep 1
+        kill -0 $! 2>/dev/null && break
+    done
+    ;;
 esac
 started+=($!)
 wait_for_manager "${started[-1]}"

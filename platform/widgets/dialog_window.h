@@ -1,0 +1,26 @@
+#pragma once
+
+class QWidget;
+
+namespace platform {
+
+// What every dialog and box of the program keeps to under a window manager
+// or compositor: its frame centred on the screen, the title-bar buttons its
+// flags name and no others, no minimising of its own and, while it is
+// modal, no rolling up (xfwm4's shade button) and no table left minimised
+// behind it. A minimise request is refused unless the manager took the
+// dialog down with its owner, the table; then it comes back with it.
+// While the dialog is modal, the table minimised alone comes back at once
+// (KWin leaves the dialog up), and is shown again when the dialog goes.
+void KeepDialogWindow(QWidget* dialog);
+
+// The window that a box opened now belongs to: the active window, else the
+// program's main window on screen (the table is not active yet when its
+// first activation shows a box).
+QWidget* BoxOwner();
+
+// Whether the program runs on native Wayland, where the compositor's close
+// of a window reaches the program as the program's own close.
+bool OnNativeWayland();
+
+} // namespace platform
