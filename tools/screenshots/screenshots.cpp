@@ -12,6 +12,7 @@
 //                             the High Scores "Clear" question, and the name
 //                             prompt with a name typed in
 //   scores-names.png          High Scores with names in accented letters
+//   font-FACE.png             a contact sheet of each of the game's faces
 // With --scale N (2 to 4) it draws the same windows as a screen scaled N
 // times would, each name with "@Nx" before ".png";
 // --seed N deals another hand.
@@ -28,6 +29,7 @@
 #include "platform/widgets/message_boxes.h"
 #include "store/registry.h"
 #include "store/score_store.h"
+#include "tools/screenshots/font_sheets.h"
 
 #include <QAction>
 #include <QApplication>
@@ -321,6 +323,8 @@ int main(int argc, char** argv)
     ShootBacks();
     ShootHand();
     ShootDialogs();
+    for (const FontSheet& sheet : DrawFontSheets(scale))
+        Save(QPixmap::fromImage(sheet.picture), sheet.name);
     DestroyForms();
     return failures == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
 }
