@@ -126,7 +126,7 @@ void TFormMain::BuildLayout()
     }
     Label4 = MakeWhiteLabel(Client, "Label4", QStringLiteral("Wager:"), 11);
     Label4->move(35, 137);
-    Label4->FitStatedSize({35, 13});
+    Label4->SetAutoSize(true);
 
     Deal = Named(new platform::TSpeedButton(QStringLiteral("Deal"), Client), "Deal");
     Deal->setGeometry(256, 160, 89, 33);
@@ -138,12 +138,12 @@ void TFormMain::BuildLayout()
 
     Label5 = MakeWhiteLabel(Client, "Label5", QStringLiteral("Cash:  $"), 13);
     Label5->move(256, 16);
-    Label5->FitStatedSize({47, 16});
+    Label5->SetAutoSize(true);
     CashLabel = MakeWhiteLabel(Client, "CashLabel", platform::IntToStr(kStartingCash), 13);
     CashLabel->setGeometry(309, 16, 52, 16);
     Label6 = MakeWhiteLabel(Client, "Label6", QStringLiteral("PayOff:  $"), 13);
     Label6->move(257, 34);
-    Label6->FitStatedSize({56, 16});
+    Label6->SetAutoSize(true);
     PayOffLabel = MakeWhiteLabel(Client, "PayOffLabel", QString(), 13);
     PayOffLabel->setGeometry(315, 34, 42, 16);
     PayOffLabel->setAccessibleName(QStringLiteral("PayOff"));

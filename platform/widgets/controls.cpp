@@ -117,20 +117,6 @@ void TLabel::SetAutoSize(bool autoSize)
     if (autoSize_) adjustSize();
 }
 
-void TLabel::FitStatedSize(const QSize& size)
-{
-    autoSize_ = false;
-    QFont fitted = font();
-    auto fits = [&] {
-        const QFontMetrics metrics(fitted);
-        return metrics.horizontalAdvance(text()) <= size.width() && metrics.height() <= size.height();
-    };
-    while (!fits() && fitted.pixelSize() > 1)
-        fitted.setPixelSize(fitted.pixelSize() - 1);
-    setFont(fitted);
-    resize(size);
-}
-
 // ---- TSpeedButton ---------------------------------------------------------
 
 TSpeedButton::TSpeedButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent)

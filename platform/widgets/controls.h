@@ -63,11 +63,6 @@ public:
     void SetCaption(const QString& caption);
     void SetAutoSize(bool autoSize);
     bool AutoSize() const { return autoSize_; }
-    // A caption sized to its text whose size the layout states, as the
-    // font it names draws it: the label takes that size, and where the
-    // substitute font draws the text wider or taller, the font steps down a
-    // pixel at a time until the text fits.
-    void FitStatedSize(const QSize& size);
 
 private:
     bool autoSize_ = false;

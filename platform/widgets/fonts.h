@@ -5,17 +5,22 @@
 
 namespace platform {
 
-// The installed family that draws a family the layouts name: "MS Sans Serif"
-// and "Times New Roman" are rarely installed, so Liberation Sans and
-// Liberation Serif, close in metrics, draw them; any other family is itself.
-QString StandInFamily(const QString& family);
+// The game draws its text in pixel faces of its own, one for each font and
+// size the layouts name, made at build time from their pixel rows
+// (resources/fonts/) and compiled into the resources.
 
-// A font as the layouts give it: a family and a height in pixels. The font
-// names the stand-in itself rather than leaving it to a substitution: for a
-// family that is not installed, Qt first searches every installed font for
-// the missing name and for its fallbacks, two searches that cost about a
-// twentieth of the table's start-up and draw nothing different. The text
-// is drawn without smoothing.
+// The family of the face drawn for a font as the layouts name it ("MS Sans
+// Serif" at 11 pixels is "Pelloway Sans 11"), loaded from the resources on
+// first use; empty when no face is drawn for that family and size, or its
+// face did not load.
+QString FaceFamily(const QString& family, int pixels);
+
+// A font as the layouts give it: a family and a height in pixels, drawn in
+// its face without smoothing or hinting, so that each glyph pixel is one
+// screen pixel at a scale of 1 and a whole block at 2 or 3, in the text's
+// colour or its ground. A family or size with no face of its own, and any
+// character a face does not draw, comes from the system's sans, drawn the
+// same way.
 QFont PixelFont(int pixels, bool bold = false, const QString& family = QStringLiteral("MS Sans Serif"));
 
 } // namespace platform

@@ -8,8 +8,8 @@ namespace platform {
 
 // Fixes the look on every machine, whatever the desktop's theme: the
 // bevelled "Windows" style in the classic colours (ClassicPalette) for every
-// window and box, and the layouts' default font (11 pixels, in its
-// stand-in, unsmoothed, see PixelFont).
+// window and box, and the layouts' default font (11 pixels, in the game's
+// own face, unsmoothed, see PixelFont).
 void ApplyClassicLook(QApplication& app);
 
 // The classic colour scheme: face, menus and dialogs grey (192), text

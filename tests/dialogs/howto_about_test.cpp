@@ -183,7 +183,7 @@ TEST_F(HowToTest, windowAndPageControlAreAsLaidOut)
     EXPECT_EQ(form.minimumSize(), QSize(328, 325));
     EXPECT_EQ(form.maximumSize(), QSize(328, 325));
     EXPECT_FALSE(form.windowFlags() & kBorderIcons);
-    EXPECT_EQ(form.font().family(), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(form.font().family(), QStringLiteral("Pelloway Sans 11"));
     EXPECT_EQ(form.font().pixelSize(), 11);
 
     QTabWidget* control = form.PageControl1;
@@ -376,7 +376,7 @@ TEST_P(HowToLabelTest, eachLabelHasItsTextFontAndBox)
     EXPECT_EQ(label->accessibleName(), c.text);
 
     const QFont font = label->font();
-    EXPECT_EQ(font.family(), c.sizing == Sizing::Title ? QStringLiteral("Liberation Serif") : "Liberation Sans");
+    EXPECT_EQ(font.family(), c.sizing == Sizing::Title ? QStringLiteral("Pelloway Serif 16") : "Pelloway Sans 11");
     EXPECT_EQ(font.pixelSize(), c.sizing == Sizing::Title ? 16 : 11);
     EXPECT_EQ(font.bold(), c.bold);
 
@@ -465,13 +465,13 @@ TEST_F(AboutTest, everyControlIsAsLaidOut)
     EXPECT_EQ(form.minimumSize(), QSize(275, 162));
     EXPECT_EQ(form.maximumSize(), QSize(275, 162));
     EXPECT_FALSE(form.windowFlags() & kBorderIcons);
-    EXPECT_EQ(form.font().family(), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(form.font().family(), QStringLiteral("Pelloway Sans 11"));
     EXPECT_EQ(form.font().pixelSize(), 11);
 
     EXPECT_EQ(form.Label1->objectName(), QStringLiteral("Label1"));
     EXPECT_EQ(form.Label1->text(), kTitle);
     EXPECT_EQ(form.Label1->accessibleName(), kTitle);
-    EXPECT_EQ(form.Label1->font().family(), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(form.Label1->font().family(), QStringLiteral("Pelloway Sans 16"));
     EXPECT_EQ(form.Label1->font().pixelSize(), 16);
     EXPECT_FALSE(form.Label1->font().bold());
     EXPECT_EQ(form.Label1->pos(), QPoint(79, 16));

@@ -96,8 +96,6 @@ TEST_F(LayoutTest, everyComponentIsWhereAndAsTheLayoutSays)
         if (c.geometry.width() > 0) {
             EXPECT_EQ(w->size(), c.geometry.size());
         }
-        // A caption sized to its text may take a smaller font to fit its size.
-        const bool sizedToText = w == table->Label4 || w == table->Label5 || w == table->Label6;
         EXPECT_EQ(w->isEnabled(), c.enabled);
         EXPECT_EQ(w->isVisible(), c.visible);
         // Listed in stacking order: later ones are drawn over earlier ones.
@@ -105,14 +103,9 @@ TEST_F(LayoutTest, everyComponentIsWhereAndAsTheLayoutSays)
         EXPECT_GT(index, previousIndex);
         previousIndex = index;
         if (c.fontPixels) {
-            if (sizedToText) {
-                EXPECT_LE(w->font().pixelSize(), c.fontPixels);
-                EXPECT_GE(w->font().pixelSize(), c.fontPixels - 1);
-            } else {
-                EXPECT_EQ(w->font().pixelSize(), c.fontPixels);
-            }
+            EXPECT_EQ(w->font().pixelSize(), c.fontPixels);
             EXPECT_EQ(w->font().bold(), c.bold);
-            EXPECT_EQ(w->font().family(), QStringLiteral("Liberation Sans"));
+            EXPECT_EQ(w->font().family(), QStringLiteral("Pelloway Sans %1").arg(c.fontPixels));
         }
         if (auto* label = qobject_cast<platform::TLabel*>(w)) {
             EXPECT_EQ(label->text(), QString::fromLatin1(c.caption));
@@ -125,13 +118,10 @@ TEST_F(LayoutTest, everyComponentIsWhereAndAsTheLayoutSays)
     }
 }
 
-TEST_F(LayoutTest, labelsSizedToTheirTextFitIt)
+TEST_F(LayoutTest, labelsAreAlignedAsTheLayoutSays)
 {
-    for (platform::TLabel* label : {table->Label4, table->Label5, table->Label6}) {
-        const QSize text = QFontMetrics(label->font()).size(Qt::TextSingleLine, label->text());
-        EXPECT_GE(label->width(), text.width()) << label->objectName().toStdString();
-        EXPECT_LE(label->width(), text.width() + 2) << label->objectName().toStdString();
-    }
+    for (platform::TLabel* label : {table->Label4, table->Label5, table->Label6})
+        EXPECT_TRUE(label->AutoSize()) << label->objectName().toStdString();
     EXPECT_EQ(table->Label1->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     EXPECT_EQ(table->GameStatus->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     EXPECT_EQ(table->CashLabel->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);

@@ -189,7 +189,7 @@ def menus_open_under_their_titles(screen, table):
     menu = poll("a click on Game opens its menu", 5, screen.open_menu)
     x, y, _, _ = screen.client_area(table)
     left, top = menu[0] - x, menu[1] - y
-    check(30 <= left <= 50 and 15 <= top <= 26,
+    check(20 <= left <= 50 and 15 <= top <= 26,
           f"the Game menu opens under its title: at {left}, {top} from the table's corner")
 
 

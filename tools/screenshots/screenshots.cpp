@@ -5,8 +5,14 @@
 //                             one hand, dealt and played to its settlement
 //   howto-page1..4.png, about.png, scores.png, payofftable.png,
 //   payofftable-long-pays.png (pays of 1000 and 2147483647 loaded)
-//   main-menu-game.png        the whole screen with the Game menu open and
-//                             its first item highlighted
+//   main-menu-game.png, main-menu-help.png
+//                             the whole screen with the Game or Help menu
+//                             open and its first item highlighted
+//   box-confirm.png, box-name.png
+//                             the High Scores "Clear" question, and the name
+//                             prompt with a name typed in
+//   scores-names.png          High Scores with names in accented letters
+//   font-FACE.png             a contact sheet of each of the game's faces
 // With --scale N (2 to 4) it draws the same windows as a screen scaled N
 // times would, each name with "@Nx" before ".png";
 // --seed N deals another hand.
@@ -20,13 +26,16 @@
 #include "game/program.h"
 #include "platform/random.h"
 #include "platform/widgets/look.h"
+#include "platform/widgets/message_boxes.h"
 #include "store/registry.h"
 #include "store/score_store.h"
+#include "tools/screenshots/font_sheets.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -38,6 +47,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -51,6 +61,8 @@ QString outDir;
 // "@2x" at a scale of 2, empty at 1.
 QString scaleSuffix;
 int failures = 0;
+// Set while a step opens a box on purpose (ShootModal).
+bool modalExpected = false;
 QtMessageHandler previousHandler = nullptr;
 
 // Lets show, layout, paint and timer events run out.
@@ -102,7 +114,7 @@ void WatchForModalBoxes()
     auto* timer = new QTimer(qApp);
     QObject::connect(timer, &QTimer::timeout, [] {
         static int count = 0;
-        if (QWidget* modal = QApplication::activeModalWidget()) {
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && !modalExpected) {
             const QString name = QStringLiteral("unexpected-modal-%1.png").arg(++count);
             std::fprintf(stderr, "pelloway-screenshots: a modal window \"%s\" opened; saved as %s and closed\n",
                          qPrintable(modal->windowTitle()), qPrintable(name));
@@ -112,6 +124,40 @@ void WatchForModalBoxes()
         }
     });
     timer->start(kModalPollMilliseconds);
+}
+
+// Runs `open`, which shows a box modally, and once the box is up types
+// `typed` into its edit, if any, saves it as `name` and closes it.
+void ShootModal(const QString& name, const std::function<void()>& open, const QString& typed = QString())
+{
+    modalExpected = true;
+    QTimer::singleShot(0, qApp, [name, typed] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) {
+            std::fprintf(stderr, "pelloway-screenshots: no box opened for %s\n", qPrintable(name));
+            ++failures;
+            return;
+        }
+        if (auto* edit = modal->findChild<QLineEdit*>(); edit && !typed.isEmpty()) edit->setText(typed);
+        Grab(modal, name);
+        modal->close();
+    });
+    open();
+    modalExpected = false;
+}
+
+void ShootBoxes()
+{
+    ShootModal(QStringLiteral("box-confirm.png"), [] {
+        platform::AskYesNo(QStringLiteral("Information"),
+                           QStringLiteral("Are you sure you want to clear the high scores?"));
+    });
+    ShootModal(
+        QStringLiteral("box-name.png"),
+        [] {
+            platform::InputBox(QStringLiteral("1st Place!!!"), QStringLiteral("Enter Your Name (50 Characters Max)"));
+        },
+        QStringLiteral("Zoë Ñúñez-Müller, £5 © ß"));
 }
 
 void ShootBacks()
@@ -175,21 +221,29 @@ void ShootDialogs()
     formPayOffTable->Hide();
     scores.WritePay(4, 5);
     scores.WritePay(9, 200);
+    // Names as players from anywhere type them.
+    scores.WriteScore(1, QStringLiteral("José Ñúñez {{950}}"));
+    scores.WriteScore(2, QStringLiteral("Zoë Müller-Lüdenscheid {{420}}"));
+    scores.WriteScore(3, QStringLiteral("Ægir Þórsson {{315}}"));
+    scores.WriteScore(4, QStringLiteral("François Façade {{200}}"));
     FormMain->RetrieveValues();
+    formScores->Show();
+    Grab(formScores, QStringLiteral("scores-names.png"));
+    formScores->Hide();
+    ShootBoxes();
 }
 
-// The menu bar's Game menu open with its first item highlighted, as the
+// A menu of the menu bar open with its first item highlighted, as the
 // screen shows it: the table with the menu's window over it.
-void ShootMenu()
+void ShootMenu(QMenu* open, QAction* first, const QString& name)
 {
-    QAction* const game = FormMain->Game1->menuAction();
-    FormMain->MainMenu1->setActiveAction(game);
+    FormMain->MainMenu1->setActiveAction(open->menuAction());
     Settle();
-    FormMain->Game1->setActiveAction(FormMain->Scores1);
+    open->setActiveAction(first);
     Settle();
     // The table and the menu's window, each where the screen has it.
     const QRect table = FormMain->geometry();
-    const QRect menu = FormMain->Game1->geometry();
+    const QRect menu = open->geometry();
     const QRect both = table | menu;
     const qreal ratio = FormMain->devicePixelRatio();
     QPixmap screen(both.size() * ratio);
@@ -198,10 +252,10 @@ void ShootMenu()
     {
         QPainter painter(&screen);
         painter.drawPixmap(table.topLeft() - both.topLeft(), FormMain->grab());
-        painter.drawPixmap(menu.topLeft() - both.topLeft(), FormMain->Game1->grab());
+        painter.drawPixmap(menu.topLeft() - both.topLeft(), open->grab());
     }
-    Save(screen, QStringLiteral("main-menu-game.png"));
-    FormMain->Game1->hide();
+    Save(screen, name);
+    open->hide();
     FormMain->MainMenu1->setActiveAction(nullptr);
     Settle();
 }
@@ -264,10 +318,13 @@ int main(int argc, char** argv)
         ++failures;
     }
     Grab(FormMain, QStringLiteral("main-first.png"));
-    ShootMenu();
+    ShootMenu(FormMain->Game1, FormMain->Scores1, QStringLiteral("main-menu-game.png"));
+    ShootMenu(FormMain->Help1, FormMain->Contents1, QStringLiteral("main-menu-help.png"));
     ShootBacks();
     ShootHand();
     ShootDialogs();
+    for (const FontSheet& sheet : DrawFontSheets(scale))
+        Save(QPixmap::fromImage(sheet.picture), sheet.name);
     DestroyForms();
     return failures == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
 }
