@@ -309,7 +309,7 @@ TEST_F(RegistryToolTest, aStoreThatCannotBeUsedIsSaidOnOneLine)
     const QString file = WritePayFile(QStringLiteral("pay.reg"));
     for (const Case& c : cases) {
         for (const QStringList& command : {QStringList{QStringLiteral("export")}, QStringList{"import", file}}) {
-            SCOPED_TRACE(c.label + (" " + command.first().toStdString()));
+            SCOPED_TRACE((QLatin1StringView(c.label) + QLatin1Char(' ') + command.first()).toStdString());
             const ToolRun run = RunTool(c.database + command, c.environment);
             EXPECT_EQ(run.exitCode, 1);
             EXPECT_EQ(run.err, QStringLiteral("pelloway-registry: ") + c.says + QLatin1Char('\n'));
