@@ -63,9 +63,9 @@ protected:
         ASSERT_EQ(plain.exitCode, 0) << plain.err.toStdString();
         exported_ = plain.out.toUtf8();
     }
-    QStringList Export(const QString& output) const
+    QStringList Export(const QString& output, const QString& database = {}) const
     {
-        return {QStringLiteral("--database"), Path(), QStringLiteral("export"), output};
+        return {QStringLiteral("--database"), database.isEmpty() ? Path() : database, QStringLiteral("export"), output};
     }
     QByteArray exported_; // what an export of the store writes
 };
@@ -178,28 +178,56 @@ TEST_F(RegistryToolPathsTest, exportIntoADeviceLeavesTheDevice)
 }
 
 // The game's store at its default path, the store named by --database and
-// any other SQLite database are never written over, in either format, and
-// whether they are named as a file or reached as standard output.
+// the journal, write-ahead log and shared-memory file SQLite keeps beside
+// either, there or not yet, and any other SQLite database, journal or
+// write-ahead log by its header, are never written over, in either format,
+// and whether they are named as a file or reached as standard output.
 TEST_F(RegistryToolPathsTest, exportRefusesToWriteOverAnyStore)
 {
     const QString config = Path(QStringLiteral("config"));
     const QString gameStore = config + QStringLiteral("/pelloway/registry.db");
     const QString other = Path(QStringLiteral("other.db"));
+    const QString journal = Path() + QStringLiteral("-journal");
     ASSERT_TRUE(QFile::copy(Path(), other));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
     struct Case {
         const char* label;
         QString output;
-        const char* is; // what the message says the output is
+        const char* is;     // what the message says the output is
+        QString database{}; // the store, when not Path()
     };
+    constexpr char kJournalOf[] = "is the rollback journal of the store; SQLite needs it as it is";
     const std::array cases = {
         Case{"gameStoreNotYetMade", gameStore, "is where the game keeps its store; the game could not read"},
         Case{"gameStore", gameStore, "is the game's store; the export would replace the stored values"},
         Case{"anotherDatabase", other, "is an SQLite database; the export would write its text over it"},
+        Case{"gameStoreJournalNotYetMade", gameStore + QStringLiteral("-journal"),
+             "is where SQLite keeps the rollback journal of the game's store; it would take the export's text"},
+        Case{"gameStoreWal", gameStore + QStringLiteral("-wal"),
+             "is the write-ahead log of the game's store; SQLite needs it as it is"},
+        Case{"storeShmNotYetMade", Path() + QStringLiteral("-shm"),
+             "is where SQLite keeps the shared-memory file of the store; it would take"},
+        Case{"storeJournal", journal, kJournalOf},
+        Case{"storeJournalByLink", Path(QStringLiteral("journal-link")), kJournalOf},
+        Case{"storeJournalBySecondName", Path(QStringLiteral("journal-second")), kJournalOf},
+        // SQLite names the journal after the file that the link leads to.
+        Case{"journalOfTheStoreALinkLeadsTo", journal, kJournalOf, Path(QStringLiteral("store-link"))},
+        Case{"aJournalByItsHeader", Path(QStringLiteral("saved.reg")), "is an SQLite rollback journal; the export"},
+        Case{"aWalByItsHeader", Path(QStringLiteral("wal.reg")), "is an SQLite write-ahead log; the export"},
+        Case{"aWalOfTheOtherByteOrder", Path(QStringLiteral("wal-be.reg")), "is an SQLite write-ahead log; the"},
     };
     // The game's folder, with no store in it yet (the player removed it).
     ASSERT_TRUE(QDir().mkpath(config + QStringLiteral("/pelloway")));
+    const QByteArray journalHeader = QByteArray::fromHex("d9d505f920a163d7") + QByteArray(504, '\0');
+    WriteBytes(gameStore + QStringLiteral("-wal"), "what SQLite wrote");
+    WriteBytes(journal, journalHeader);
+    WriteBytes(Path(QStringLiteral("saved.reg")), journalHeader);
+    WriteBytes(Path(QStringLiteral("wal.reg")), QByteArray::fromHex("377f0682002de218") + QByteArray(24, '\0'));
+    WriteBytes(Path(QStringLiteral("wal-be.reg")), QByteArray::fromHex("377f0683002de218") + QByteArray(24, '\0'));
+    Symlink(journal, Path(QStringLiteral("journal-link")));
+    ASSERT_EQ(::link(QFile::encodeName(journal).constData(), QFile::encodeName(Path("journal-second")).constData()), 0);
+    Symlink(Path(), Path(QStringLiteral("store-link")));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         if (std::string_view(c.label) == "gameStore") {
@@ -207,7 +235,7 @@ TEST_F(RegistryToolPathsTest, exportRefusesToWriteOverAnyStore)
         }
         const QByteArray before = QFileInfo::exists(c.output) ? ReadBytes(c.output) : QByteArray();
         for (const bool unicode : {false, true}) {
-            QStringList arguments = Export(c.output);
+            QStringList arguments = Export(c.output, c.database);
             if (unicode) arguments.append(QStringLiteral("--unicode"));
             const ToolRun run = RunTool(arguments, environment);
             EXPECT_EQ(run.exitCode, 1);
@@ -227,6 +255,14 @@ TEST_F(RegistryToolPathsTest, exportRefusesToWriteOverAnyStore)
     EXPECT_EQ(appending.exitCode(), 1);
     EXPECT_TRUE(appending.readAllStandardError().contains("the standard output is an SQLite database"));
     EXPECT_EQ(ReadBytes(other), ReadBytes(Path()));
+
+    // A header that is one byte from a write-ahead log's is a file like any
+    // other, replaced by the export.
+    const QString nearly = Path(QStringLiteral("nearly.reg"));
+    WriteBytes(nearly, QByteArray::fromHex("377f0684002de218") + QByteArray(24, '\0'));
+    const ToolRun replaced = RunTool(Export(nearly, other));
+    EXPECT_EQ(replaced.exitCode, 0) << replaced.err.toStdString();
+    EXPECT_EQ(ReadBytes(nearly), exported_);
 }
 
 // Import reads a FIFO, a pipe of the shell and standard input alike, waits

@@ -14,6 +14,7 @@
 
 #include <optional>
 #include <string_view>
+#include <utility>
 
 using registry_test::ReadBytes;
 using registry_test::RegistryToolTest;
@@ -396,7 +397,8 @@ TEST_F(RegistryToolTest, aFifoAtTheStoreIsRefusedAtOnce)
 
 // After a save that was cut short, export shows the values as the game will
 // load them: the save's journal is rolled back, and the store is left as it
-// was before that save, byte for byte.
+// was before that save, byte for byte. An export into that journal would
+// lose what puts the store back, and is refused.
 TEST_F(RegistryToolTest, exportAfterASaveCutShortShowsTheLastCommittedValues)
 {
     store::ScoreStore(*NewRegistry()).CreateApplicationKeyWithDefaults();
@@ -407,6 +409,22 @@ TEST_F(RegistryToolTest, exportAfterASaveCutShortShowsTheLastCommittedValues)
     ASSERT_EQ(save.readAllStandardOutput(), QByteArray("cut\n")) << save.readAllStandardError().toStdString();
     ASSERT_TRUE(QFileInfo::exists(Path(QStringLiteral("registry.db-journal"))));
     ASSERT_NE(ReadBytes(Path()), committed) << "the save wrote nothing to the store before it was cut short";
+
+    // The journal as the output is refused untouched, by its name, or by its
+    // header when the store is not the one named.
+    const QString journal = Path(QStringLiteral("registry.db-journal"));
+    const QByteArray hot = ReadBytes(journal);
+    const QString other = Path(QStringLiteral("other.db"));
+    store::ScoreStore(*NewRegistry(other)).CreateApplicationKeyWithDefaults();
+    for (const auto& [database, is] :
+         {std::pair{Path(), "the rollback journal of the store"}, std::pair{other, "an SQLite rollback journal"}}) {
+        const ToolRun refused = RunTool({QStringLiteral("--database"), database, QStringLiteral("export"), journal});
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_TRUE(refused.err.startsWith(QStringLiteral("pelloway-registry: %1 is %2; ").arg(journal, is)))
+            << refused.err.toStdString();
+        EXPECT_EQ(ReadBytes(journal), hot);
+    }
+    ASSERT_TRUE(QFile::remove(other));
 
     const ToolRun run = RunTool({QStringLiteral("--database"), Path(), QStringLiteral("export")});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();

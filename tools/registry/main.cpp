@@ -47,8 +47,11 @@ export  Writes the key with all its values to FILE, or to standard output
         old FILE is replaced only once the new one is wholly written. A
         device, a FIFO (a program must read it within a second), /dev/stdout,
         /dev/fd/N or a link to one is written into, never replaced. An output
-        that is the store, the game's store at its usual path or any other
-        SQLite database is refused, and nothing is written.
+        that is the store, the game's store at its usual path, the journal,
+        write-ahead log or shared-memory file SQLite keeps beside either (its
+        name with -journal, -wal or -shm added), or any other SQLite
+        database, journal or write-ahead log is refused, and nothing is
+        written.
 
 import  Reads FILE ("-" for standard input, at most 64 MiB) in either format
         (UTF-8 with or without a byte-order mark, or UTF-16LE with one; LF or
