@@ -144,13 +144,17 @@ TEST_F(RegistryToolPathsTest, aStreamThatTakesNothingIsAFailureWithItsReason)
     EXPECT_EQ(QFileInfo(QStringLiteral("/dev/full")).isFile(), false);
 
     // A pipe whose reader has gone is a write that failed, not a silent end
-    // by a signal.
+    // by a signal. The tool starts only once the reader has closed the pipe,
+    // which it says through the FIFO "gone".
+    MakeFifo(Path(QStringLiteral("gone")));
     for (const auto& [output, message] :
          {std::pair{"/dev/stdout", "cannot write /dev/stdout: Broken pipe (while writing); it is left as it was"},
           std::pair{"-", "cannot write to standard output"}}) {
         SCOPED_TRACE(output);
-        const ToolRun closed = RunInShell(QStringLiteral(R"(set -o pipefail; "$0" "$@" | { exec 0<&-; sleep 1; })"),
-                                          Export(QString::fromUtf8(output)));
+        const QString command = QStringLiteral(R"(GONE='%1'; set -o pipefail; { read -r _ <"$GONE"; "$0" "$@"; } | )"
+                                               R"({ exec 0<&-; echo >"$GONE"; })")
+                                    .arg(Path(QStringLiteral("gone")));
+        const ToolRun closed = RunInShell(command, Export(QString::fromUtf8(output)));
         EXPECT_EQ(closed.exitCode, 1);
         EXPECT_EQ(closed.err, QStringLiteral("pelloway-registry: %1\n").arg(QString::fromUtf8(message)));
     }
