@@ -137,7 +137,7 @@ TEST_F(OddsCliTest, readsThePayTableFromTheStoreAndPaysOverrideIt)
     EXPECT_EQ(JsonOf(stored)["pays"].toArray(), Pays({2, 2, 3, 5, 8, 11, 50, 100, 200})) << stored.out;
     const Result given = Odds({"--database", Store(), "--json", "--pays", "1,2,3,5,8,11,50,100,200"});
     const QJsonObject figures = JsonOf(given);
-    EXPECT_EQ(figures["pays"], Pays({1, 2, 3, 5, 8, 11, 50, 100, 200})) << given.out;
+    EXPECT_EQ(figures["pays"].toArray(), Pays({1, 2, 3, 5, 8, 11, 50, 100, 200})) << given.out;
     // Each figure rounded as the text rounds it: 12 decimals, 6 for the edge.
     EXPECT_EQ(figures["return_per_hand"].toDouble(), -0.042160248715);
     EXPECT_EQ(figures["return_fraction"].toString(), QStringLiteral("-68483/1624350"));
@@ -146,7 +146,8 @@ TEST_F(OddsCliTest, readsThePayTableFromTheStoreAndPaysOverrideIt)
     EXPECT_EQ(figures["bet2_rides"].toInteger(), 40865);
     EXPECT_EQ(figures["final_hands"]["Royal Flush"].toDouble(), 0.000001539077);
     EXPECT_EQ(figures["final_hands"]["Any other hand"].toDouble(), 0.761219872564);
-    EXPECT_EQ(figures["final_hands_by_bets"]["Straight"], QJsonArray({0.003219133807, 0.000668113399, 0.000037399575}));
+    EXPECT_EQ(figures["final_hands_by_bets"]["Straight"].toArray(),
+              QJsonArray({0.003219133807, 0.000668113399, 0.000037399575}));
 }
 
 // Every key the manual names, and for the final hands each line by the
@@ -166,7 +167,7 @@ TEST_F(OddsCliTest, theJsonHoldsEveryFigureUnderItsKey)
     const QJsonObject advice =
         JsonOf(Odds({"--json", "--pays", "1,2,3,5,8,11,50,100,200", "advise", "th", "JH", "QH"}));
     EXPECT_EQ(advice.keys(), QStringList({"cards", "completions", "decision", "ev", "ev_fraction", "pays"}));
-    EXPECT_EQ(advice["cards"], QJsonArray({"th", "JH", "QH"}));
+    EXPECT_EQ(advice["cards"].toArray(), QJsonArray({"th", "JH", "QH"}));
     EXPECT_EQ(advice["completions"].toInteger(), 1176);
 }
 
@@ -292,7 +293,7 @@ TEST_F(OddsCliTest, advisesOnTheSameTableAsTextOrJson)
     const QJsonObject even =
         JsonOf(Odds({"advise", "5C", "6D", "7H", "8S", "--json", "--pays", "1,2,3,5,8,11,50,100,200"}));
     EXPECT_EQ(even["decision"].toString(), QStringLiteral("pull back"));
-    EXPECT_EQ(even["ev"], QJsonValue(0));
+    EXPECT_EQ(QJsonValue(even["ev"]), QJsonValue(0));
     EXPECT_EQ(even["ev_fraction"].toString(), QStringLiteral("0"));
     const QJsonObject low = JsonOf(Odds({"--json", "--pays", "1,2,3,5,8,11,50,100,200", "advise", "AS", "KD", "10H"}));
     EXPECT_EQ(low["decision"].toString(), QStringLiteral("pull back"));
