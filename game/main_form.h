@@ -125,6 +125,8 @@ public:
     // again.
     bool StoreActivationPending() const;
     void UseRegistry(const std::function<void(store::TRegistry&)>& job) override;
+    // The moves of a cash-out, each one entry down; they run inside its
+    // change, on the store's thread.
     void Score9To10();
     void Score8To9();
     void Score7To8();
