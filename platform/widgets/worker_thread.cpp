@@ -113,10 +113,11 @@ void WhenNoWorkerCallOut(QObject* context, std::function<void()> action)
     DeferredActions().push_back(Deferred{context, std::move(action)});
 }
 
-WorkerThread::WorkerThread() : thread_([this] { Run(); }) {}
+WorkerThread::WorkerThread() = default;
 
 WorkerThread::~WorkerThread()
 {
+    if (!thread_.joinable()) return;
     {
         const std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -141,6 +142,9 @@ void WorkerThread::Run()
 
 void WorkerThread::Call(const std::function<void()>& job)
 {
+    // Started by the first call, so that a program that makes its worker
+    // early does not pay for the thread before its first frame.
+    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
     bool done = false;
     std::exception_ptr failure;
     std::condition_variable finished;

@@ -21,6 +21,7 @@ public:
     // How long a call runs before the cursor says that the program is busy.
     static constexpr int kBusyCursorAfterMs = 200;
 
+    // The thread starts at the first call.
     WorkerThread();
     // Ends the thread once the job it runs, if any, is over.
     ~WorkerThread();
