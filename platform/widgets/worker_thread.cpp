@@ -113,6 +113,11 @@ void WhenNoWorkerCallOut(QObject* context, std::function<void()> action)
     DeferredActions().push_back(Deferred{context, std::move(action)});
 }
 
+void QueueWhenNoWorkerCallOut(QObject* context, std::function<void()> action)
+{
+    QTimer::singleShot(0, context, [context, action = std::move(action)] { WhenNoWorkerCallOut(context, action); });
+}
+
 WorkerThread::WorkerThread() = default;
 
 WorkerThread::~WorkerThread()

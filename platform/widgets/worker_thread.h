@@ -64,5 +64,9 @@ bool WorkerCallOut();
 // Runs `action` at once when no call is out; otherwise from the event loop
 // once none is, unless `context` is gone by then.
 void WhenNoWorkerCallOut(QObject* context, std::function<void()> action);
+// Runs `action` from the event loop once the current event is handled and
+// no call is out: a handler's queued step that looks at the windows and may
+// reach the worker's resources then sees them as they are after the call.
+void QueueWhenNoWorkerCallOut(QObject* context, std::function<void()> action);
 
 } // namespace platform

@@ -116,9 +116,10 @@ TEST(WorkerThreadTest, theWindowRepaintsDuringACallAndItsInputIsActedOnOnceAfter
     EXPECT_EQ(clicks, 2);
 }
 
-// A window closed during a call, an action deferred to its end and the
-// cursor: the window closes and the action runs once the call is over, and
-// the busy cursor shows only while the call is out.
+// A window closed during a call, actions deferred to its end (one asked
+// during it, one queued before it) and the cursor: the window closes and the
+// actions run once the call is over, and the busy cursor shows only while
+// the call is out.
 TEST(WorkerThreadTest, aCloseAndADeferredActionWaitForTheCallAndTheCursorIsBusyMeanwhile)
 {
     QWidget window;
@@ -127,6 +128,14 @@ TEST(WorkerThreadTest, aCloseAndADeferredActionWaitForTheCallAndTheCursorIsBusyM
     int ranAtOnce = 0;
     platform::WhenNoWorkerCallOut(&window, [&] { ++ranAtOnce; });
     EXPECT_EQ(ranAtOnce, 1);
+
+    // A step queued before the call, which comes due during it.
+    int queuedRuns = 0;
+    bool queuedDuringCall = false;
+    platform::QueueWhenNoWorkerCallOut(&window, [&] {
+        ++queuedRuns;
+        queuedDuringCall = platform::WorkerCallOut();
+    });
 
     platform::WorkerThread worker;
     Gate gate;
@@ -151,9 +160,12 @@ TEST(WorkerThreadTest, aCloseAndADeferredActionWaitForTheCallAndTheCursorIsBusyM
     EXPECT_TRUE(visibleAfterClose);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(deferredRuns, 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return deferredRuns == 1 && !window.isVisible(); }, 5000));
+    EXPECT_EQ(queuedRuns, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return deferredRuns == 1 && queuedRuns == 1 && !window.isVisible(); }, 5000));
     QTest::qWait(20);
     EXPECT_EQ(deferredRuns, 1);
+    EXPECT_EQ(queuedRuns, 1);
+    EXPECT_FALSE(queuedDuringCall);
 }
 
 } // namespace
