@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace store {
 class TRegistry;
 }
@@ -9,6 +11,9 @@ class TRegistry;
 class MainWindowLink {
 public:
     virtual ~MainWindowLink() = default;
-    virtual store::TRegistry& GetRegistry() = 0;
+    // Runs `job` on the registry on the store's own thread and returns once
+    // it has run, throwing again what it threw; meanwhile the windows
+    // repaint and the player's input waits.
+    virtual void UseRegistry(const std::function<void(store::TRegistry&)>& job) = 0;
     virtual void RetrieveValues() = 0;
 };

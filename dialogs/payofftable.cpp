@@ -6,6 +6,9 @@
 #include "platform/widgets/error_box.h"
 #include "platform/widgets/fonts.h"
 
+#include <exception>
+#include <vector>
+
 TformPayOffTable* formPayOffTable = nullptr;
 
 namespace {
@@ -113,10 +116,22 @@ void TformPayOffTable::CreateContents()
 void TformPayOffTable::BitBtn1Click(QObject*)
 {
     // One change in the store. Each edit is converted and written before the
-    // next is read; a failure stops the save there, the pays before it are
-    // kept, and the dialog closes all the same.
-    store::ScoreStore(mainWindow_.GetRegistry()).SavePays([this](int line) {
-        return platform::StrToInt(PayText(line));
+    // next; a failure stops the save there, the pays before it are kept, and
+    // the dialog closes all the same. The edits are read here, before the
+    // store's thread writes what they hold.
+    std::vector<std::int32_t> pays;
+    std::exception_ptr unconverted;
+    try {
+        for (int line = 1; line <= rules::kPayLines; ++line)
+            pays.push_back(platform::StrToInt(PayText(line)));
+    } catch (...) {
+        unconverted = std::current_exception();
+    }
+    mainWindow_.UseRegistry([&](store::TRegistry& registry) {
+        store::ScoreStore(registry).SavePays([&](int line) {
+            if (std::size_t(line) > pays.size()) std::rethrow_exception(unconverted);
+            return pays[std::size_t(line - 1)];
+        });
     });
     Hide();
 }

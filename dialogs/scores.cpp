@@ -76,6 +76,6 @@ void TformScores::BitBtn2Click(QObject*)
                            QStringLiteral("Are you sure you want to clear the high scores?")) != platform::mrYes)
         return;
     store::ScoreDollars.Fill(0);
-    store::ScoreStore(mainWindow_.GetRegistry()).ClearScores();
+    mainWindow_.UseRegistry([](store::TRegistry& registry) { store::ScoreStore(registry).ClearScores(); });
     mainWindow_.RetrieveValues();
 }

@@ -78,23 +78,25 @@ void TFormMain::mnuCashOutClick(QObject*)
         // the player types.
         const QString name =
             platform::InputBox(store::PlaceCaption(place), QStringLiteral("Enter Your Name (50 Characters Max)"));
+        // The moves and the new entry are one change: a crash or another copy
+        // of the game never sees half of it. The place is decided again on
+        // the stored table. It is the prompt's place unless another copy of
+        // the game changed the table, or a load or a Clear that failed left
+        // the amounts in play out of step with it.
+        const std::int32_t cash = Cash;
+        const QString entry = store::FormatScoreEntry(name, cash);
+        const store::ScoreDollarsArray lastLoaded = store::ScoreDollars;
         int storedPlace = 0;
-        {
-            // The moves and the new entry are one change: a crash or another
-            // copy of the game never sees half of it. The place is decided
-            // again on the stored table. It is the prompt's place unless
-            // another copy of the game changed the table, or a load or a
-            // Clear that failed left the amounts in play out of step with it.
-            store::ScoreChange change(*Registry);
-            store::ScoreStore scores(*Registry);
-            storedPlace = scores.RankOnStoredTable(Cash, store::ScoreDollars);
-            if (storedPlace != 0) {
-                for (const ScoreMove& move : kScoreMoves)
-                    if (move.from >= storedPlace) (this->*move.run)();
-                scores.WriteScore(storedPlace, store::FormatScoreEntry(name, Cash));
-                change.Commit();
-            }
-        }
+        UseRegistry([&](store::TRegistry& registry) {
+            store::ScoreChange change(registry);
+            store::ScoreStore scores(registry);
+            storedPlace = scores.RankOnStoredTable(cash, lastLoaded);
+            if (storedPlace == 0) return;
+            for (const ScoreMove& move : kScoreMoves)
+                if (move.from >= storedPlace) (this->*move.run)();
+            scores.WriteScore(storedPlace, entry);
+            change.Commit();
+        });
         if (storedPlace == 0) {
             // The player was told a place that the stored table does not
             // give. Say so, naming the entry that was not written, and keep

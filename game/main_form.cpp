@@ -14,6 +14,7 @@
 #include "platform/widgets/activation.h"
 #include "platform/widgets/activation_retry.h"
 #include "platform/widgets/error_box.h"
+#include "platform/widgets/worker_thread.h"
 #include "platform/x11/centring.h"
 #include "platform/x11/window_hints.h"
 #include "rules/pay_lines.h"
@@ -27,6 +28,9 @@
 #include <QFile>
 #include <QMenu>
 #include <QTimer>
+
+#include <exception>
+#include <vector>
 
 TFormMain* FormMain = nullptr;
 
@@ -47,13 +51,13 @@ private:
 
 TFormMain::TFormMain(const QString& registryPath)
     : registryPath_(registryPath), activationRetry_(std::make_unique<platform::ActivationRetry>(
-                                       this, [this] { return IsDancing(); }, [this] { FormActivate(this); }))
+                                       this, [this] { return IsDancing(); }, [this] { ActivateWhenStoreIdle(); }))
 {
     setObjectName(QStringLiteral("FormMain"));
     BuildLayout();
     BindHandlers();
     // A child of the form, which deletes it.
-    new platform::ActivationTracker(this, [this] { FormActivate(this); });
+    new platform::ActivationTracker(this, [this] { ActivateWhenStoreIdle(); });
     platform::KeepCentredOnScreen(this);
     platform::KeepWindowManagerHints(this);
     QObject::connect(Game1, &QMenu::aboutToShow, this, [this] { platform::Guarded([this] { CheckAudioOutput(); }); });
@@ -69,6 +73,7 @@ TFormMain::~TFormMain()
 
 void TFormMain::FormCreate(QObject*)
 {
+    storeThread_ = std::make_unique<platform::WorkerThread>();
     Registry = std::make_unique<store::TRegistry>(registryPath_.isEmpty() ? store::TRegistry::DefaultDatabasePath()
                                                                           : registryPath_);
     // Without a home the scores and pays live in memory for the run: the
@@ -92,8 +97,23 @@ void TFormMain::FormCreate(QObject*)
 
 void TFormMain::FormDestroy(QObject*)
 {
+    // No call is out while the form goes: the thread ends at once, and the
+    // registry, no longer shared, closes here.
+    storeThread_.reset();
     if (Registry) Registry->CloseKey();
     Registry.reset();
+}
+
+void TFormMain::UseRegistry(const std::function<void(store::TRegistry&)>& job)
+{
+    storeThread_->Call([&] { job(*Registry); });
+}
+
+void TFormMain::ActivateWhenStoreIdle()
+{
+    // An activation that comes while the store answers a call (a window
+    // manager's focus change, a timer) runs after it, never inside it.
+    platform::WhenNoWorkerCallOut(this, [this] { platform::Guarded([this] { FormActivate(this); }); });
 }
 
 void TFormMain::FormActivate(QObject*)
@@ -112,24 +132,32 @@ void TFormMain::FormActivate(QObject*)
 
 void TFormMain::OpenAndLoadStore()
 {
-    store::ScoreStore scores(*Registry);
     // Only a key that is really absent is a first run. A store that cannot
     // be read (another program's lock held past the wait, a damaged or
     // foreign file) ends the activation here with the reason, and nothing is
     // written over what it holds.
-    const bool opened = scores.OpenApplicationKey();
+    //
     // A store that can be read but not written, or no home to keep one in,
     // is said once in plain words before the registry reports its own
     // failures. (A folder that cannot be made shows as the failure of the
     // first write.)
-    const QString path = Registry->DatabasePath();
-    if (!storeProblemShown_ && (path.isEmpty() || QFile::exists(path))) {
-        if (const QString problem = Registry->StoreProblem(); !problem.isEmpty()) {
-            storeProblemShown_ = true;
-            platform::ShowErrorBox(problem);
-        }
+    struct Found {
+        bool opened = false;
+        QString problem;
+    };
+    const bool askProblem = !storeProblemShown_;
+    Found found;
+    UseRegistry([&](store::TRegistry& registry) {
+        found.opened = store::ScoreStore(registry).OpenApplicationKey();
+        const QString path = registry.DatabasePath();
+        if (askProblem && (path.isEmpty() || QFile::exists(path))) found.problem = registry.StoreProblem();
+    });
+    if (!found.problem.isEmpty()) {
+        storeProblemShown_ = true;
+        platform::ShowErrorBox(found.problem);
     }
-    if (!opened) scores.CreateApplicationKeyWithDefaults();
+    if (!found.opened)
+        UseRegistry([](store::TRegistry& registry) { store::ScoreStore(registry).CreateApplicationKeyWithDefaults(); });
     RetrieveValues();
 }
 
@@ -140,16 +168,31 @@ bool TFormMain::StoreActivationPending() const
 
 void TFormMain::RetrieveValues()
 {
-    store::ScoreStore scores(*Registry);
-    // Each item is shown right after its own read: a failure leaves what was
-    // loaded before it in place.
-    for (int line = 1; line <= rules::kPayLines; ++line)
-        formPayOffTable->SetPayText(line, platform::IntToStr(scores.ReadPay(line)));
-    for (int place = 1; place <= store::kPlaces; ++place) {
-        const store::ScoreEntryParts entry = scores.ReadEntry(place);
-        formScores->ShowEntry(place, entry.name, entry.dollarsText);
-        store::ScoreDollars[place] = entry.Dollars();
+    // Read in one call, in the order shown; a failure ends the reads there.
+    // Each item is shown as it was read: a failure leaves what was loaded
+    // before it in place.
+    std::vector<std::int32_t> pays;
+    std::vector<store::ScoreEntryParts> entries;
+    std::exception_ptr failure;
+    UseRegistry([&](store::TRegistry& registry) {
+        store::ScoreStore scores(registry);
+        try {
+            for (int line = 1; line <= rules::kPayLines; ++line)
+                pays.push_back(scores.ReadPay(line));
+            for (int place = 1; place <= store::kPlaces; ++place)
+                entries.push_back(scores.ReadEntry(place));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    for (std::size_t i = 0; i < pays.size(); ++i)
+        formPayOffTable->SetPayText(int(i) + 1, platform::IntToStr(pays[i]));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const int place = int(i) + 1;
+        formScores->ShowEntry(place, entries[i].name, entries[i].dollarsText);
+        store::ScoreDollars[place] = entries[i].Dollars();
     }
+    if (failure) std::rethrow_exception(failure);
 }
 
 void TFormMain::closeEvent(QCloseEvent* event)

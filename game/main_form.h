@@ -8,6 +8,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -15,7 +16,8 @@ class QMenu;
 class QStatusBar;
 namespace platform {
 class ActivationRetry;
-}
+class WorkerThread;
+} // namespace platform
 namespace store {
 class TRegistry;
 }
@@ -122,7 +124,9 @@ public:
     // An activation ended on another program's lock and is to be tried
     // again.
     bool StoreActivationPending() const;
-    store::TRegistry& GetRegistry() override { return *Registry; }
+    void UseRegistry(const std::function<void(store::TRegistry&)>& job) override;
+    // The moves of a cash-out, each one entry down; they run inside its
+    // change, on the store's thread.
     void Score9To10();
     void Score8To9();
     void Score7To8();
@@ -175,12 +179,17 @@ private:
     // The steps of the activation: opens the key, writes the defaults when
     // it is missing, and loads.
     void OpenAndLoadStore();
+    // FormActivate, once no call to the store is out.
+    void ActivateWhenStoreIdle();
     // The steps that keeping and pulling back a bet share.
     void TurnFourthCard();
     void TurnFifthCard();
     void Settle();
 
     QString registryPath_;
+    // Every operation on Registry runs on this thread (UseRegistry), made
+    // and ended with it.
+    std::unique_ptr<platform::WorkerThread> storeThread_;
     bool storeProblemShown_ = false;
     std::unique_ptr<platform::ActivationRetry> activationRetry_;
     bool audioChecked_ = false;

@@ -2,6 +2,7 @@
 
 #include "platform/widgets/error_box.h"
 #include "platform/widgets/forms.h"
+#include "platform/widgets/worker_thread.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -74,7 +75,7 @@ bool ActivationTracker::eventFilter(QObject* watched, QEvent* event)
         // The non-modal window went away: the table takes the focus back,
         // after the handler that hid it has finished.
         QPointer<QWidget> was = away_;
-        QTimer::singleShot(0, this, [this, was] {
+        QueueWhenNoWorkerCallOut(this, [this, was] {
             if (away_ == was && was && !was->isVisible() && !QApplication::activeModalWidget()) FocusBack();
         });
         return false;

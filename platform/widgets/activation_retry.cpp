@@ -1,6 +1,7 @@
 #include "platform/widgets/activation_retry.h"
 
 #include "platform/widgets/error_box.h"
+#include "platform/widgets/worker_thread.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -39,7 +40,7 @@ bool ActivationRetry::eventFilter(QObject* watched, QEvent* event)
     if ((onMain || dialogDismissed) && !scheduled_) {
         scheduled_ = true;
         // Once the event has been handled, and the dialog is gone.
-        QTimer::singleShot(0, this, [this] {
+        QueueWhenNoWorkerCallOut(this, [this] {
             scheduled_ = false;
             if (pending_ && !QApplication::activeModalWidget() && !busy_()) Guarded([this] { activate_(); });
         });

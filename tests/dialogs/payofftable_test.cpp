@@ -13,7 +13,7 @@ namespace {
 // The layout needs no registry; reaching for one is a fault of the test.
 class NoMainWindow : public MainWindowLink {
 public:
-    store::TRegistry& GetRegistry() override { std::abort(); }
+    void UseRegistry(const std::function<void(store::TRegistry&)>&) override { std::abort(); }
     void RetrieveValues() override {}
 };
 

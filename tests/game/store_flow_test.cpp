@@ -107,8 +107,8 @@ TEST_F(StoreFlowTest, aClickBeforeTheFirstFrameHasTheStoredValuesReadFirst)
     CreateTable(RegistryPath());
     const FirstPaintWatch watch(table, [] {});
     table->show();
+    ASSERT_FALSE(watch.painted);
     QTest::mouseClick(table->Deal, Qt::LeftButton);
-    EXPECT_FALSE(watch.painted);
     EXPECT_EQ(formPayOffTable->PayText(1), QStringLiteral("7"));
     EXPECT_EQ(table->Deal->text(), QStringLiteral("Stay on Bet 1"));
 

@@ -106,7 +106,10 @@ TEST_F(WindowLookTest, aNameFarLongerThanItsLabelShowsAsTheNameCutAtItsEnd)
         scores.WriteScore(1, name + QStringLiteral(" {{100}}"));
         table->RetrieveValues();
         formScores->show();
-        const QImage image = formScores->grab().toImage();
+        // The rows, above the buttons: the load handles events while the
+        // store answers, and the dialog's activation among them may bring
+        // the OK button's focus frame or not.
+        const QImage image = formScores->grab(QRect(0, 0, formScores->width(), formScores->BitBtn1->y())).toImage();
         formScores->hide();
         return image;
     };

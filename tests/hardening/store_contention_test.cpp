@@ -3,6 +3,7 @@
 // stored table never takes the defaults for a lock, and a crash leaves each
 // command all done or not done.
 #include "tests/game/table_fixture.h"
+#include "tests/hardening/driver/driver_process.h"
 #include "tests/hardening/table_invariants.h"
 #include "tests/support/qt_printers.h"
 
@@ -26,12 +27,10 @@
 #ifndef LOCK_HOLDER
 #error "LOCK_HOLDER must name the lock holder program"
 #endif
-#ifndef STORE_DRIVER
-#error "STORE_DRIVER must name the store driver program"
-#endif
 
 namespace {
 
+using hardening::Driver;
 using hardening::StoredTable;
 
 const std::array<std::int32_t, 9> kDefaultPays = {1, 2, 3, 5, 8, 11, 50, 100, 200};
@@ -44,65 +43,6 @@ std::array<QString, 10> Entries(const QStringList& best)
         entries[std::size_t(i)] = best[i];
     return entries;
 }
-
-// A copy of the game in a process of its own, driven line by line.
-class Driver {
-public:
-    explicit Driver(const QString& store)
-    {
-        process_.setProgram(QStringLiteral(STORE_DRIVER));
-        process_.setArguments({store});
-        process_.setProcessChannelMode(QProcess::SeparateChannels);
-        process_.start();
-        EXPECT_TRUE(process_.waitForStarted(10000));
-    }
-    ~Driver()
-    {
-        if (process_.state() == QProcess::NotRunning) return;
-        process_.closeWriteChannel();
-        if (!process_.waitForFinished(30000)) process_.kill();
-        process_.waitForFinished(5000);
-    }
-    Driver(const Driver&) = delete;
-    Driver& operator=(const Driver&) = delete;
-
-    void Send(const QString& command) { process_.write((command + u'\n').toUtf8()); }
-    // The next line of output ("" when the driver ended first).
-    QString Line(int timeoutMs = 60000)
-    {
-        while (!process_.canReadLine())
-            if (!process_.waitForReadyRead(timeoutMs)) return {};
-        return QString::fromUtf8(process_.readLine()).trimmed();
-    }
-    // The command's answer: "ok" or "error ..."; other lines are skipped.
-    QString Run(const QString& command)
-    {
-        Send(command);
-        return Answer();
-    }
-    QString Answer()
-    {
-        for (QString line = Line(); !line.isNull(); line = Line())
-            if (line == QLatin1String("ok") || line.startsWith(QLatin1String("error"))) return line;
-        return QStringLiteral("(ended)");
-    }
-    // Sends the commands and "quit", and waits for the end: the exit status.
-    int Finish(const QStringList& commands)
-    {
-        for (const QString& command : commands)
-            Send(command);
-        Send(QStringLiteral("quit"));
-        process_.closeWriteChannel();
-        EXPECT_TRUE(process_.waitForFinished(60000));
-        output_ = QString::fromUtf8(process_.readAllStandardOutput());
-        return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
-    }
-    QString Output() const { return output_; }
-
-private:
-    QProcess process_;
-    QString output_;
-};
 
 class StoreContentionTest : public TableTest {
 protected:

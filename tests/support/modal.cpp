@@ -1,6 +1,7 @@
 #include "tests/support/modal.h"
 
 #include "platform/widgets/error_box.h"
+#include "platform/widgets/worker_thread.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -36,7 +37,9 @@ ModalAnswerer::Plan& ModalAnswerer::PlanFor(QWidget* modal)
 
 void ModalAnswerer::Poll()
 {
-    if (stepPending_) return;
+    // The player's input waits while the store answers a call, and so do
+    // the answers that stand for it.
+    if (stepPending_ || platform::WorkerCallOut()) return;
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || !modal->isVisible()) return;
     Plan& plan = PlanFor(modal);
@@ -46,8 +49,10 @@ void ModalAnswerer::Poll()
     plan.steps.pop_front();
     stepPending_ = true;
     QTimer::singleShot(0, this, [this, step = std::move(step), target = QPointer<QWidget>(modal)] {
-        stepPending_ = false;
-        if (target && target->isVisible()) step();
+        platform::WhenNoWorkerCallOut(this, [this, step, target] {
+            stepPending_ = false;
+            if (target && target->isVisible()) step();
+        });
     });
 }
 
