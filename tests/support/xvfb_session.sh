@@ -83,17 +83,25 @@ use_private_home() {
 }
 
 # Starts Xvfb on a display nobody uses (it picks one and tells us through
-# -displayfd) and exports DISPLAY for it.
+# -displayfd) and exports DISPLAY for it. A compositor's XWayland starting
+# beside it may take the same display's socket; Xvfb names the display all
+# the same, and a display that does not answer is tried anew.
 start_xvfb() {
-    local display=
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-    started+=($!)
-    for _ in $(seq 200); do
-        display=$(tr -dc '0-9' <"$work/display")
-        [[ -n $display ]] && break
-        kill -0 "${started[-1]}" 2>/dev/null || fail "Xvfb did not start"
-        sleep 0.1
+    local display= attempt
+    for attempt in 1 2 3 4 5; do
+        display=
+        Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+        started+=($!)
+        for _ in $(seq 200); do
+            display=$(tr -dc '0-9' <"$work/display")
+            [[ -n $display ]] && break
+            kill -0 "${started[-1]}" 2>/dev/null || fail "Xvfb did not start"
+            sleep 0.1
+        done
+        [[ -n $display ]] || fail "Xvfb named no display within 20 s"
+        ! command -v xprop >/dev/null || xprop -display ":$display" -root >/dev/null 2>&1 && break
+        kill "${started[-1]}" 2>/dev/null
+        ((attempt < 5)) || fail "Xvfb's display :$display does not answer"
     done
-    [[ -n $display ]] || fail "Xvfb named no display within 20 s"
     export DISPLAY=:$display
 }
