@@ -87,7 +87,7 @@ use_private_home() {
 # and where both start at once it may take the socket of the one Xvfb
 # names, which then answers nobody.
 start_xvfb() {
-    local display= number
+    local display='' number
     for ((number = 100 + RANDOM % 100; number < 300; number++)); do
         [[ -e /tmp/.X$number-lock || -e /tmp/.X11-unix/X$number ]] && continue
         Xvfb ":$number" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
