@@ -10,6 +10,10 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
+
+#include <functional>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -21,10 +25,15 @@ QWidget* OwnerOf(const QWidget* dialog)
 
 class DialogWindow : public QObject {
 public:
-    explicit DialogWindow(QWidget* dialog) : QObject(dialog), dialog_(dialog)
+    DialogWindow(QWidget* dialog, std::function<void()> showAgain)
+        : QObject(dialog), dialog_(dialog), showAgain_(std::move(showAgain))
     {
         dialog->installEventFilter(this);
         if (QWidget* owner = OwnerOf(dialog)) owner->installEventFilter(this);
+        // A Wayland compositor minimises a window without a word to it, and
+        // gives the focus to the table, which the modal dialog blocks: the
+        // dialog asks to be shown and focused again, which brings it back.
+        if (OnNativeWayland()) connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &DialogWindow::FocusMoved);
     }
 
 protected:
@@ -76,6 +85,19 @@ private:
         }
     }
 
+    void FocusMoved(QWindow* focus)
+    {
+        const QWidget* owner = OwnerOf(dialog_);
+        if (!focus || !owner || focus != owner->windowHandle()) return;
+        if (!dialog_->isVisible() || QApplication::activeModalWidget() != dialog_) return;
+        Later([this] {
+            // Shown anew, the dialog is a new window to the compositor; a
+            // request for the focus alone brings back no minimised window.
+            if (showAgain_) showAgain_();
+            Restore(dialog_);
+        });
+    }
+
     void RestoreOwnerIfMinimised()
     {
         if (QWidget* owner = OwnerOf(dialog_); owner && owner->isMinimized()) Restore(owner);
@@ -89,16 +111,17 @@ private:
     }
 
     QWidget* dialog_;
+    std::function<void()> showAgain_;
 };
 
 } // namespace
 
-void KeepDialogWindow(QWidget* dialog)
+void KeepDialogWindow(QWidget* dialog, std::function<void()> showAgain)
 {
     KeepCentredOnScreen(dialog);
     KeepWindowManagerHints(dialog);
     RefuseRollUpWhileModal(dialog);
-    new DialogWindow(dialog);
+    new DialogWindow(dialog, std::move(showAgain));
 }
 
 QWidget* BoxOwner()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QWidget;
 
 namespace platform {
@@ -12,7 +14,11 @@ namespace platform {
 // dialog down with its owner, the table; then it comes back with it.
 // While the dialog is modal, the table minimised alone comes back at once
 // (KWin leaves the dialog up), and is shown again when the dialog goes.
-void KeepDialogWindow(QWidget* dialog);
+// Under native Wayland, where a compositor minimises a window without a
+// word to it, the dialog comes back as soon as the table it blocks takes
+// the focus: shown again by `showAgain` where the dialog can be hidden and
+// shown without ending its showing, else asked to take the focus.
+void KeepDialogWindow(QWidget* dialog, std::function<void()> showAgain = {});
 
 // The window that a box opened now belongs to: the active window, else the
 // program's main window on screen (the table is not active yet when its

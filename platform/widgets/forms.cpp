@@ -42,7 +42,7 @@ TForm::TForm(QWidget* parent) : QDialog(parent)
 {
     setWindowFlags(FormFlags(true));
     setModal(false);
-    KeepDialogWindow(this);
+    KeepDialogWindow(this, [this] { ShowAgain(); });
 }
 
 void TForm::PrepareShowing(bool modal)
@@ -106,6 +106,15 @@ void TForm::Hide()
     hide();
 }
 
+void TForm::ShowAgain()
+{
+    if (!isVisible()) return;
+    showingAgain_ = true;
+    hide();
+    show();
+    showingAgain_ = false;
+}
+
 void TForm::SetModalResult(int result)
 {
     modalResult_ = result;
@@ -157,7 +166,7 @@ void TForm::hideEvent(QHideEvent* event)
     QDialog::hideEvent(event);
     // A spontaneous hide is the window minimised (the dialog stays shown,
     // see RefuseMinimise); only the program's own hide ends a modal showing.
-    if (loop_ && !event->spontaneous()) loop_->quit();
+    if (loop_ && !event->spontaneous() && !showingAgain_) loop_->quit();
 }
 
 namespace {

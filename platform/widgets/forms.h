@@ -59,12 +59,15 @@ private:
     // Readies a hidden dialog for a showing: its window kind, its default
     // button and the focus on it.
     void PrepareShowing(bool modal);
+    // Hides the dialog and shows it again, a showing going on.
+    void ShowAgain();
 
     int modalResult_ = mrNone;
     QEventLoop* loop_ = nullptr;
     QAbstractButton* cancelButton_ = nullptr;
     QPushButton* defaultButton_ = nullptr;
     bool contentsBuilt_ = false;
+    bool showingAgain_ = false;
     std::optional<QPoint> hiddenAt_; // the client area's place at the last hiding
 };
 

@@ -82,18 +82,24 @@ use_private_home() {
     unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY SESSION_MANAGER
 }
 
-# Starts Xvfb on a display nobody uses (it picks one and tells us through
-# -displayfd) and exports DISPLAY for it.
+# Starts Xvfb on a display nobody uses and exports DISPLAY for it. The
+# displays from 100 on: a compositor's XWayland takes the lowest free one,
+# and where both start at once it may take the socket of the one Xvfb
+# names, which then answers nobody.
 start_xvfb() {
-    local display=
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-    started+=($!)
-    for _ in $(seq 200); do
-        display=$(tr -dc '0-9' <"$work/display")
+    local display='' number
+    for ((number = 100 + RANDOM % 100; number < 300; number++)); do
+        [[ -e /tmp/.X$number-lock || -e /tmp/.X11-unix/X$number ]] && continue
+        Xvfb ":$number" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+        started+=($!)
+        for _ in $(seq 200); do
+            display=$(tr -dc '0-9' <"$work/display")
+            [[ -n $display ]] && break
+            kill -0 "${started[-1]}" 2>/dev/null || break
+            sleep 0.1
+        done
         [[ -n $display ]] && break
-        kill -0 "${started[-1]}" 2>/dev/null || fail "Xvfb did not start"
-        sleep 0.1
     done
-    [[ -n $display ]] || fail "Xvfb named no display within 20 s"
+    [[ -n $display ]] || fail "Xvfb did not start on any display from 100 to 299 (see xvfb.log)"
     export DISPLAY=:$display
 }

@@ -190,15 +190,7 @@ openbox) openbox >"$work/openbox.log" 2>&1 & ;;
 # No compositing: Xvfb has no GL worth using, and it changes nothing here.
 xfwm4) xfwm4 --compositor=off >"$work/xfwm4.log" 2>&1 & ;;
 mutter-x11) dbus-run-session -- mutter --x11 --replace >"$work/mutter.log" 2>&1 & ;;
-kwin-x11)
-    # KWin gives up at once when its first connection fails, which happens
-    # now and then while a compositor's XWayland starts beside it: try again.
-    for _ in 1 2 3; do
-        dbus-run-session -- kwin_x11 --replace >>"$work/kwin.log" 2>&1 &
-        sleep 1
-        kill -0 $! 2>/dev/null && break
-    done
-    ;;
+kwin-x11) dbus-run-session -- kwin_x11 --replace >"$work/kwin.log" 2>&1 & ;;
 esac
 started+=($!)
 wait_for_manager "${started[-1]}"
