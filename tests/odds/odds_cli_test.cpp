@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -212,9 +213,15 @@ TEST_F(OddsCliTest, aStoreThatCannotBeReadGivesItsErrorAndStatusOne)
     spoil.close();
     const Result spoiled = Odds({"--database", damaged});
     EXPECT_EQ(spoiled.status, odds_cli::kExitFailure);
-    EXPECT_EQ(spoiled.err, "pelloway-odds: The score file " + damaged + " cannot be read (it is damaged: Page " +
-                               std::to_string(pages + 1) +
-                               " is never used); it is left untouched and nothing will be saved.\n");
+    // SQLite's releases word the unused page differently ("Page 7 is never
+    // used", "Page 7: never used").
+    const QRegularExpression says(
+        QRegularExpression::escape(
+            QString::fromStdString("pelloway-odds: The score file " + damaged + " cannot be read (it is damaged: ")) +
+        QStringLiteral("Page %1(?: is|:) never used").arg(pages + 1) +
+        QRegularExpression::escape(QStringLiteral("); it is left untouched and nothing will be saved.\n")) +
+        QStringLiteral("$"));
+    EXPECT_TRUE(says.match(QString::fromStdString(spoiled.err)).hasMatch()) << spoiled.err;
 }
 
 struct UnopenableCase {

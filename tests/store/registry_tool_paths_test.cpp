@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -330,21 +331,25 @@ TEST_F(RegistryToolTest, aStoreThatCannotBeUsedIsSaidOnOneLine)
         const char* label;
         QStringList database;
         QProcessEnvironment environment;
-        QString says;
+        QString says; // a pattern
     };
+    // SQLite's own words for the unused page, which its releases spell
+    // differently ("Page 7 is never used", "Page 7: never used").
+    const QString unusedPage = QStringLiteral("Page %1(?: is|:) never used").arg(pages + 1);
     const std::array cases = {
         Case{"damaged",
              {QStringLiteral("--database"), Path()},
              {},
-             QStringLiteral("The score file %1 cannot be read (it is damaged: Page %2 is never used); it is left "
-                            "untouched and nothing will be saved.")
-                 .arg(Path())
-                 .arg(pages + 1)},
+             QRegularExpression::escape(
+                 QStringLiteral("The score file %1 cannot be read (it is damaged: ").arg(Path())) +
+                 unusedPage +
+                 QRegularExpression::escape(QStringLiteral("); it is left untouched and nothing will be saved."))},
         Case{"noHome",
              {},
              homeless,
-             QStringLiteral("there is no home folder for the game's store (HOME and XDG_CONFIG_HOME name none); "
-                            "name a store with --database")},
+             QRegularExpression::escape(
+                 QStringLiteral("there is no home folder for the game's store (HOME and XDG_CONFIG_HOME name none); "
+                                "name a store with --database"))},
     };
     const QString file = WritePayFile(QStringLiteral("pay.reg"));
     for (const Case& c : cases) {
@@ -352,7 +357,8 @@ TEST_F(RegistryToolTest, aStoreThatCannotBeUsedIsSaidOnOneLine)
             SCOPED_TRACE((QLatin1StringView(c.label) + QLatin1Char(' ') + command.first()).toStdString());
             const ToolRun run = RunTool(c.database + command, c.environment);
             EXPECT_EQ(run.exitCode, 1);
-            EXPECT_EQ(run.err, QStringLiteral("pelloway-registry: ") + c.says + QLatin1Char('\n'));
+            const QRegularExpression says(QStringLiteral("^pelloway-registry: ") + c.says + QStringLiteral("\n$"));
+            EXPECT_TRUE(says.match(run.err).hasMatch()) << run.err.toStdString();
         }
     }
     EXPECT_EQ(ReadBytes(Path()), bytes);
