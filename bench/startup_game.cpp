@@ -5,6 +5,7 @@
 #include "bench/probe.h"
 #include "game/main_form.h"
 #include "game/program.h"
+#include "platform/sound/sound.h"
 #include "platform/widgets/look.h"
 
 #include <QApplication>
@@ -25,5 +26,6 @@ int main(int argc, char** argv)
     bench::MarkStartupStep("show");
     const int result = app.exec();
     DestroyForms();
+    platform::EndSound(result);
     return result;
 }

@@ -247,5 +247,6 @@ int main(int argc, char** argv)
 
     DestroyForms();
     platform::SetSoundOutput(nullptr);
+    platform::EndSound(EXIT_SUCCESS);
     return EXIT_SUCCESS;
 }

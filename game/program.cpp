@@ -5,6 +5,7 @@
 #include "dialogs/payofftable.h"
 #include "dialogs/scores.h"
 #include "game/main_form.h"
+#include "platform/sound/sound.h"
 #include "platform/widgets/error_box.h"
 #include "platform/widgets/look.h"
 
@@ -40,5 +41,6 @@ int RunPelloway(QApplication& app)
     FormMain->show();
     const int result = app.exec();
     DestroyForms();
+    platform::EndSound(result);
     return result;
 }

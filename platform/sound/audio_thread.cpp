@@ -3,55 +3,60 @@
 #include "platform/sound/sound_playback.h"
 
 #include <QAudioDevice>
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QMediaDevices>
 #include <QThread>
 
+#include <algorithm>
 #include <chrono>
 
 namespace platform {
-namespace {
 
-// How long the application's end waits for the audio thread to stop its
-// sounds and close its streams.
-constexpr int kShutdownWaitMs = 500;
-
-// A child of the application object: the application's end shuts the audio
-// thread down while Qt's audio engine is still there (a static player would
-// otherwise close its streams after the engine is gone).
-class ShutdownHook final : public QObject {
-public:
-    explicit ShutdownHook(QObject* parent) : QObject(parent) {}
-    ~ShutdownHook() override { AudioThread::Instance().Shutdown(kShutdownWaitMs); }
+struct AudioThread::Owned {
+    std::unique_ptr<SoundPlayback> playback;
+    bool retired = false;
 };
 
-} // namespace
+// Runs the thread's event loop, then ends what was made on the thread.
+class AudioThread::Worker final : public QThread {
+public:
+    explicit Worker(AudioThread& owner) : owner_(owner) { setObjectName(QStringLiteral("pelloway-audio")); }
+
+protected:
+    void run() override
+    {
+        exec();
+        owner_.EndOnThread();
+    }
+
+private:
+    AudioThread& owner_;
+};
+
+AudioThread::AudioThread() = default;
+AudioThread::~AudioThread() = default;
 
 AudioThread& AudioThread::Instance()
 {
     // Never destroyed: a thread held by a server that does not answer may
-    // still be running at the program's end.
+    // still be running when the process ends.
     static AudioThread* const instance = new AudioThread;
     return *instance;
 }
 
 void AudioThread::Start()
 {
-    thread_ = new QThread;
-    thread_->setObjectName(QStringLiteral("pelloway-audio"));
+    thread_ = new Worker(*this);
     home_ = new QObject;
     home_->moveToThread(thread_);
     thread_->start();
-    if (QCoreApplication* app = QCoreApplication::instance()) new ShutdownHook(app);
 }
 
-void AudioThread::Post(std::function<void(QObject* home)> work)
+void AudioThread::Post(std::function<void()> work)
 {
     if (shutDown_) return;
     if (!thread_) Start();
-    QObject* const home = home_;
-    QMetaObject::invokeMethod(home, [home, work = std::move(work)] { work(home); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(home_, std::move(work), Qt::QueuedConnection);
 }
 
 bool AudioThread::HasOutput(int waitMs)
@@ -60,7 +65,7 @@ bool AudioThread::HasOutput(int waitMs)
     if (shutDown_) return false;
     if (!asking_) {
         asking_ = true;
-        Post([this](QObject*) {
+        Post([this] {
             const bool any = !QMediaDevices::audioOutputs().isEmpty();
             {
                 const std::lock_guard answer(mutex_);
@@ -74,33 +79,74 @@ bool AudioThread::HasOutput(int waitMs)
     return !asking_ && hasOutput_;
 }
 
-void AudioThread::Shutdown(int waitMs)
+SoundPlayback* AudioThread::NewPlayback()
 {
-    if (!thread_ || shutDown_) return;
-    {
-        const std::lock_guard lock(mutex_);
-        shutDown_ = true;
-    }
-    // Quit from the thread itself, so that all posted before runs first;
-    // the playbacks and their home are deleted as the thread ends.
-    QObject* const home = home_;
+    auto* playback = new SoundPlayback;
+    playbacks_.push_back({std::unique_ptr<SoundPlayback>(playback)});
+    QObject::connect(playback, &SoundPlayback::Finished, playback, [this, playback] { Retire(playback); });
+    return playback;
+}
+
+void AudioThread::Retire(SoundPlayback* playback)
+{
+    const auto found = std::find_if(playbacks_.begin(), playbacks_.end(),
+                                    [playback](const Owned& owned) { return owned.playback.get() == playback; });
+    if (found == playbacks_.end() || found->retired) return;
+    found->retired = true;
+    playback->Stop();
+    ScheduleReap();
+}
+
+std::vector<SoundPlayback*> AudioThread::Playbacks() const
+{
+    std::vector<SoundPlayback*> all;
+    for (const Owned& owned : playbacks_)
+        all.push_back(owned.playback.get());
+    return all;
+}
+
+void AudioThread::ScheduleReap()
+{
+    if (reapPending_ || !home_) return;
+    reapPending_ = true;
     QMetaObject::invokeMethod(
-        home,
-        [home] {
-            for (SoundPlayback* playback : home->findChildren<SoundPlayback*>(Qt::FindDirectChildrenOnly))
-                playback->Dispose();
-            home->deleteLater();
-            QThread::currentThread()->quit();
-        },
-        Qt::QueuedConnection);
-    if (!thread_->wait(QDeadlineTimer(waitMs))) {
-        // Held by the server: deleting a running QThread would end the
-        // program, so the thread and its home are kept to the end.
-        return;
-    }
+        home_, [this] { Reap(); }, Qt::QueuedConnection);
+}
+
+void AudioThread::Reap()
+{
+    reapPending_ = false;
+    std::vector<Owned> gone;
+    const auto retired =
+        std::stable_partition(playbacks_.begin(), playbacks_.end(), [](const Owned& owned) { return !owned.retired; });
+    std::move(retired, playbacks_.end(), std::back_inserter(gone));
+    playbacks_.erase(retired, playbacks_.end());
+    // Deleted once they are off the list: a sink's destructor runs the
+    // thread's pending events, which may retire and reap others.
+    gone.clear();
+}
+
+void AudioThread::EndOnThread()
+{
+    // Work still queued goes with its receiver and never runs.
+    delete home_;
+    home_ = nullptr;
+    for (const Owned& owned : playbacks_)
+        owned.playback->Stop();
+    std::vector<Owned> all = std::move(playbacks_);
+    playbacks_.clear();
+    all.clear();
+}
+
+bool AudioThread::Shutdown(int waitMs)
+{
+    shutDown_ = true;
+    if (!thread_) return true;
+    thread_->quit();
+    if (!thread_->wait(QDeadlineTimer(waitMs))) return false;
     delete thread_;
     thread_ = nullptr;
-    home_ = nullptr;
+    return true;
 }
 
 } // namespace platform

@@ -1,13 +1,18 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 class QObject;
 class QThread;
 
 namespace platform {
+
+class SoundPlayback;
 
 // The one thread on which the sound module talks to the sound server. Qt's
 // audio calls wait for the server without a limit of their own: libpulse
@@ -17,35 +22,57 @@ namespace platform {
 // Used from the game's thread; what it posts runs on the audio thread.
 class AudioThread {
 public:
-    // The module's one audio thread, started at its first use and shut down
-    // when the application object goes.
+    // The module's one audio thread, started at its first use.
     static AudioThread& Instance();
 
-    // Runs `work` on the audio thread after all that was posted before it,
-    // with the object there that parents what is made there. Does nothing
-    // once the thread is shut down.
-    void Post(std::function<void(QObject* home)> work);
+    // Runs `work` on the audio thread after all that was posted before it.
+    // Does nothing once the thread is shut down.
+    void Post(std::function<void()> work);
     // Whether the server lists an audio output. Asks on the audio thread and
     // waits at most `waitMs` for the answer: a server that has not answered
     // by then counts as no output (the question goes on, and a later call
     // gets its answer once it has come).
     bool HasOutput(int waitMs);
-    // The home object on the audio thread; null before the first Post and
-    // after the shutdown.
-    QObject* Home() const { return shutDown_ ? nullptr : home_; }
 
-    // Stops the sounds still playing, ends the thread and waits at most
-    // `waitMs` for it. A thread still held by a server that does not answer
-    // is left to end with the process. Posts are ignored from then on.
-    void Shutdown(int waitMs);
+    // On the audio thread only: a new playback, owned by the thread. It is
+    // retired when it has played out.
+    SoundPlayback* NewPlayback();
+    // On the audio thread only: silences the playback at once and deletes it
+    // soon after, from the thread's event loop (never inside one of its own
+    // signals). A second call, or one with null, does nothing.
+    void Retire(SoundPlayback* playback);
+    // On the audio thread only: the playbacks not deleted yet.
+    std::vector<SoundPlayback*> Playbacks() const;
+
+    // Ends the thread, to be called while the application object still
+    // exists: its event loop quits, and on its way out the thread stops and
+    // deletes every playback, so that each sink closes before Qt's audio
+    // engine goes. Waits at most `waitMs`. False when the thread is still held
+    // by a server that does not answer; it is then left running, and the
+    // process must end without Qt's exit handlers, which would free what
+    // the thread still uses or wait for it. Posts are ignored from then on.
+    bool Shutdown(int waitMs);
 
 private:
-    AudioThread() = default;
-    void Start();
+    class Worker;
+    struct Owned;
 
+    AudioThread();
+    ~AudioThread();
+    void Start();
+    void ScheduleReap();
+    void Reap();
+    void EndOnThread();
+
+    // Set on the game's thread.
     QThread* thread_ = nullptr;
+    std::atomic<bool> shutDown_ = false;
+    // The receiver of the posted work; lives on the audio thread.
     QObject* home_ = nullptr;
-    bool shutDown_ = false;
+
+    // Used on the audio thread only.
+    std::vector<Owned> playbacks_;
+    bool reapPending_ = false;
 
     std::mutex mutex_;
     std::condition_variable answered_;

@@ -8,14 +8,18 @@
 #include <QtDebug>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <vector>
 
 namespace platform {
 namespace {
 
 SoundOutput* installed = nullptr;
+// The real output once made; kept to the end of the process.
+SoundOutput* real = nullptr;
 
 // What the game has when the sound module cannot be used.
 class NoSoundOutput final : public SoundOutput {
@@ -87,7 +91,21 @@ SoundOutput& Sound()
     // Loaded at the first use and kept to the end; the module is never
     // unloaded, so the output's code is still there when it is destroyed.
     static const std::unique_ptr<SoundOutput> output = LoadSoundOutput(SoundModulePaths());
+    real = output.get();
     return *output;
+}
+
+bool CloseSound(int waitMs)
+{
+    return !real || real->Close(waitMs);
+}
+
+void EndSound(int exitStatus)
+{
+    if (!real) return;
+    real->Close(kSoundCloseWaitMs);
+    std::fflush(nullptr);
+    _exit(exitStatus);
 }
 
 void SetSoundOutput(SoundOutput* output)

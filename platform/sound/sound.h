@@ -16,11 +16,28 @@ public:
     // Whether any audio output device exists. Returns within a fraction of a
     // second: a sound server that does not answer counts as no device.
     virtual bool HasAudioOutput() const = 0;
+    // Stops every sound and lets go of the sound server, waiting at most
+    // `waitMs`. False when a server that does not answer still holds it.
+    virtual bool Close(int /*waitMs*/) { return true; }
 };
 
 // The output in use: the real one unless a test has installed another.
 SoundOutput& Sound();
 // Installs an output (not owned); nullptr restores the real one.
 void SetSoundOutput(SoundOutput* output);
+
+// How long the end of the run waits for the sound output to close.
+inline constexpr int kSoundCloseWaitMs = 300;
+// Closes the real output if it was ever made; false as Close.
+bool CloseSound(int waitMs = kSoundCloseWaitMs);
+// For the end of the run, while the application object still exists and
+// once everything the game writes is written. Without a real output made,
+// nothing. Otherwise closes it and ends the process here with `exitStatus`,
+// without the exit handlers: Qt's audio engine frees its connection to the
+// server there while the server's answers to streams closed a moment before
+// may still be arriving on its own thread (an abort in libpulse, about one
+// exit in ten), and with a server that does not answer it would free what
+// the audio thread still uses, or wait for the server for half a minute.
+void EndSound(int exitStatus);
 
 } // namespace platform

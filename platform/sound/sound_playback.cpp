@@ -152,14 +152,6 @@ void SoundPlayback::Stop()
     }
 }
 
-void SoundPlayback::Dispose()
-{
-    if (disposed_) return;
-    disposed_ = true;
-    Stop();
-    deleteLater();
-}
-
 void SoundPlayback::OnStateChanged(QAudio::State state)
 {
     if (!sink_) return;

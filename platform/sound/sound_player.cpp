@@ -37,12 +37,12 @@ struct WavSoundPlayer::Channel {
     // The number of the player's newest request; a request that is no longer
     // the newest when the audio thread comes to it is passed over.
     std::atomic<std::uint64_t> latest{0};
-    // Used on the audio thread only.
+    // Used on the audio thread only; null once the thread has deleted it.
     QPointer<SoundPlayback> playback;
 
     void Stop()
     {
-        if (playback) playback->Dispose();
+        AudioThread::Instance().Retire(playback);
         playback = nullptr;
     }
 };
@@ -110,21 +110,26 @@ bool WavSoundPlayer::HasAudioOutput() const
     return AudioThread::Instance().HasOutput(kProbeWaitMs);
 }
 
+bool WavSoundPlayer::Close(int waitMs)
+{
+    return AudioThread::Instance().Shutdown(waitMs);
+}
+
 void WavSoundPlayer::StartPlayback(const QString&, const DecodedSound& sound)
 {
     const std::uint64_t number = ++channel_->latest;
     // The deadline starts now, when the game asks for the sound.
     const QDeadlineTimer stale(kStaleMs);
     const auto shared = std::make_shared<const DecodedSound>(sound);
-    AudioThread::Instance().Post([channel = channel_, number, stale, shared](QObject* home) {
+    AudioThread::Instance().Post([channel = channel_, number, stale, shared] {
         const auto overtaken = [&] { return channel->latest != number || stale.hasExpired(); };
         if (overtaken()) return;
         channel->Stop();
-        auto* playback = new SoundPlayback(home);
-        QObject::connect(playback, &SoundPlayback::Finished, playback, &SoundPlayback::Dispose);
+        AudioThread& audio = AudioThread::Instance();
+        SoundPlayback* playback = audio.NewPlayback();
         // Starting waits for the server; it may have answered too late.
         if (!playback->Start(*shared) || overtaken()) {
-            playback->Dispose();
+            audio.Retire(playback);
             return;
         }
         channel->playback = playback;
@@ -137,7 +142,7 @@ void WavSoundPlayer::StopPlayback()
     // started for it.
     if (channel_->latest == 0) return;
     ++channel_->latest;
-    AudioThread::Instance().Post([channel = channel_](QObject*) { channel->Stop(); });
+    AudioThread::Instance().Post([channel = channel_] { channel->Stop(); });
 }
 
 } // namespace platform

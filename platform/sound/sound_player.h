@@ -41,6 +41,9 @@ public:
     void PlayAsync(const QString& fileName) override;
     // False also when the sound server does not answer within kProbeWaitMs.
     bool HasAudioOutput() const override;
+    // Ends the audio thread (AudioThread::Shutdown): every player's sounds
+    // stop, and none plays from then on.
+    bool Close(int waitMs) override;
 
     // The path a sound name stands for; empty when the file is missing or
     // the name is not a plain file name.

@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QMediaDevices>
 #include <QPointer>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -76,18 +77,16 @@ std::string Describe(const Recording& r, const std::vector<Span>& spans);
 // number. Each playback is deleted once its sound has ended.
 int Playbacks(const std::function<void(platform::SoundPlayback*)>& visit = {})
 {
-    QObject* home = platform::AudioThread::Instance().Home();
-    if (!home) return 0;
     int count = 0;
-    QMetaObject::invokeMethod(
-        home,
-        [&] {
-            for (platform::SoundPlayback* playback : home->findChildren<platform::SoundPlayback*>()) {
-                ++count;
-                if (visit) visit(playback);
-            }
-        },
-        Qt::BlockingQueuedConnection);
+    QSemaphore done;
+    platform::AudioThread::Instance().Post([&] {
+        for (platform::SoundPlayback* playback : platform::AudioThread::Instance().Playbacks()) {
+            ++count;
+            if (visit) visit(playback);
+        }
+        done.release();
+    });
+    done.acquire();
     return count;
 }
 

@@ -7,7 +7,9 @@
 #include <QThread>
 
 #include <csignal>
+#include <cstdio>
 #include <sys/prctl.h>
+#include <unistd.h>
 
 namespace soundtest {
 namespace {
@@ -52,7 +54,9 @@ PulseServer::PulseServer() = default;
 
 PulseServer::~PulseServer()
 {
-    Resume();
+    // A stopped server is killed as it is: resuming it would let what still
+    // waits on it go on, and hide how the caller ends with a hung server.
+    if (paused_) server_.kill();
     EndProcess(server_);
 }
 
@@ -68,6 +72,20 @@ bool PulseServer::Resume()
     if (!paused_ || server_.state() != QProcess::Running) return false;
     paused_ = false;
     return ::kill(pid_t(server_.processId()), SIGCONT) == 0;
+}
+
+void PulseServer::Discard()
+{
+    server_.kill();
+    server_.waitForFinished(5000);
+    dir_.remove();
+}
+
+void EndAtOnce(PulseServer& pulse, int status)
+{
+    pulse.Discard();
+    std::fflush(nullptr);
+    _exit(status);
 }
 
 QString PulseServer::Address() const

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/sound/audio_thread.h"
+#include "platform/sound/sound.h"
+
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -32,9 +35,12 @@ public:
     // How many playback streams are connected now; -1 if pactl fails.
     int PlaybackStreams() const;
     // Stops the server with SIGSTOP: it still accepts connections and never
-    // answers, as a hung server does. Resume lets it go on.
+    // answers, as a hung server does. Resume lets it go on; a server still
+    // stopped when it goes is killed without being resumed.
     bool Pause();
     bool Resume();
+    // Kills the server and removes its directory at once.
+    void Discard();
 
 private:
     bool Answers();
@@ -66,9 +72,19 @@ private:
 // server, or null with `problem` saying why there is none.
 void StartForQtAudio(PulseServer& pulse, PulseServer*& server, QString& problem);
 
+// Ends the program with `status` at once, without the exit handlers, after
+// discarding the server.
+[[noreturn]] void EndAtOnce(PulseServer& pulse, int status);
+
 // A sound test program's main(): every test runs inside an application of
-// type App, on a private server started before it.
-template <typename App> int RunAllTestsOnPrivateServer(int argc, char** argv, PulseServer*& server, QString& problem)
+// type App, on a private server started before it. As the game does
+// (platform::EndSound), the program's audio thread (and whatever
+// `closeMore` closes) is shut down while the application still exists, and
+// the program ends at once with the tests' result, without the exit
+// handlers.
+template <typename App>
+int RunAllTestsOnPrivateServer(int argc, char** argv, PulseServer*& server, QString& problem,
+                               bool (*closeMore)() = nullptr)
 {
     testing::InitGoogleTest(&argc, argv);
     PulseServer pulse;
@@ -77,9 +93,11 @@ template <typename App> int RunAllTestsOnPrivateServer(int argc, char** argv, Pu
     {
         App app(argc, argv);
         result = RUN_ALL_TESTS();
+        platform::AudioThread::Instance().Shutdown(platform::kSoundCloseWaitMs);
+        if (closeMore) closeMore();
+        server = nullptr;
+        EndAtOnce(pulse, result);
     }
-    server = nullptr;
-    return result;
 }
 
 } // namespace soundtest

@@ -216,5 +216,8 @@ TEST_F(StalledMidRunTest, playingReturnsAtOnceAndOnlyNewSoundsPlayOnceTheServerA
 
 int main(int argc, char** argv)
 {
-    return soundtest::RunAllTestsOnPrivateServer<QApplication>(argc, argv, server, serverProblem);
+    // The game's own output, from the sound module, and the player the tests
+    // made each have an audio thread.
+    return soundtest::RunAllTestsOnPrivateServer<QApplication>(argc, argv, server, serverProblem,
+                                                               [] { return platform::CloseSound(); });
 }
