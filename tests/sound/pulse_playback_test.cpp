@@ -40,6 +40,8 @@ QString serverProblem;
 constexpr int kRate = 44100;
 // Tolerance for lengths measured in the recording: a few milliseconds.
 constexpr double kToleranceMs = 6;
+// How much the recording holds before a sound is played.
+constexpr int kLeadMs = 300;
 
 class PulsePlaybackTest : public testing::Test {
 protected:
@@ -57,7 +59,7 @@ protected:
         const QString path = QDir(dir_.path()).filePath(QStringLiteral("recording.wav"));
         MonitorRecorder recorder(*server, path);
         EXPECT_TRUE(recorder.Start()) << "parecord did not start";
-        QTest::qWait(2500); // the recording runs well before the sound
+        EXPECT_TRUE(recorder.WaitUntilRecorded(kLeadMs)) << "parecord records nothing";
         play();
         QTest::qWait(afterMs);
         EXPECT_TRUE(recorder.Stop()) << "parecord did not end cleanly";
@@ -175,8 +177,11 @@ TEST_F(PulsePlaybackTest, newSoundSilencesTheOldOne)
 
     EXPECT_GT(r.Ms(second - spans.front().begin), 200) << "the first sound did not play";
     EXPECT_LT(r.Ms(second - spans.front().begin), 3500) << "the first sound was not cut short";
+    // The window where 880 Hz first rules may still hold the old sound's last
+    // moments, where the two meet: from the window after it on, nothing of
+    // the old sound is left.
     double oldAfterNew = 0;
-    for (std::size_t i = second; i + window <= r.samples.size(); i += window)
+    for (std::size_t i = found + window; i + window <= r.samples.size(); i += window)
         oldAfterNew = std::max(oldAfterNew, ToneAmplitude(r, i, window, 440));
     EXPECT_LT(oldAfterNew, 0.02 * Peak(r)) << "the first sound went on under the second";
     EXPECT_NEAR(r.Ms(spans.back().end - second), 500, kToleranceMs) << "audible:" << Describe(r, spans);

@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -192,6 +193,20 @@ bool MonitorRecorder::Start()
             !outputs.trimmed().isEmpty())
             return true;
         QThread::msleep(50);
+    }
+    return false;
+}
+
+bool MonitorRecorder::WaitUntilRecorded(int ms)
+{
+    // 16-bit mono at 44.1 kHz after the WAV header; parecord writes as the
+    // samples come.
+    constexpr qint64 kHeaderBytes = 44;
+    const qint64 wanted = kHeaderBytes + qint64(ms) * 44100 * 2 / 1000;
+    const QDeadlineTimer deadline(kStartTimeoutMs);
+    while (!deadline.hasExpired() && process_.state() == QProcess::Running) {
+        if (QFileInfo(path_).size() >= wanted) return true;
+        QThread::msleep(10);
     }
     return false;
 }

@@ -57,6 +57,9 @@ public:
     MonitorRecorder(const PulseServer& server, QString path);
     ~MonitorRecorder();
     bool Start();
+    // Waits until the file holds `ms` of sound: the monitor's samples are
+    // flowing into it. False if they do not within a long time.
+    bool WaitUntilRecorded(int ms);
     // Ends the recording so that the file is complete.
     bool Stop();
 

@@ -196,7 +196,7 @@ TEST_F(StalledMidRunTest, playingReturnsAtOnceAndOnlyNewSoundsPlayOnceTheServerA
     const QString path = PathOf("recording.wav");
     MonitorRecorder recorder(*server, path);
     ASSERT_TRUE(recorder.Start());
-    QTest::qWait(2500);
+    ASSERT_TRUE(recorder.WaitUntilRecorded(300));
     player.PlayAsync(QStringLiteral("fresh.wav"));
     QTest::qWait(2500);
     ASSERT_TRUE(recorder.Stop());
