@@ -22,6 +22,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
@@ -30,7 +31,7 @@ namespace {
 class SilentSound : public platform::SoundOutput {
 public:
     void PlayAsync(const QString& fileName) override { last = fileName; }
-    bool HasAudioOutput() const override { return true; }
+    void WatchAudioOutput(QObject*, std::function<void(bool)>) override {}
     QString last;
 };
 
@@ -154,11 +155,13 @@ void RealSoundFigures(int pairs)
 {
     constexpr int kSettleMs = 1200; // the win sound and the sink's tail
     platform::SetSoundOutput(nullptr);
-    // The first sound loads the sound module and connects to the server.
+    // The question loads the sound module and connects to the server.
+    const auto hasOutput = std::make_shared<bool>(true);
+    platform::Sound().WatchAudioOutput(FormMain, [hasOutput](bool any) { *hasOutput = any; });
     FormMain->mnuSounds->setChecked(true);
     PlayHand(kWinning, true);
     Settle(kSettleMs);
-    if (!FormMain->mnuSounds->isEnabled()) {
+    if (!*hasOutput) {
         bench::PrintNote("a hand with real sound output: not measured (no audio output)");
         return;
     }

@@ -21,7 +21,6 @@
 #include "store/registry.h"
 #include "store/score_store.h"
 
-#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -34,21 +33,6 @@
 
 TFormMain* FormMain = nullptr;
 
-// Checks the audio outputs when a screen reader starts listening, since it
-// can read "&Sounds On" without the menu being opened.
-class TFormMain::ScreenReaderWatch final : public QAccessible::ActivationObserver {
-public:
-    explicit ScreenReaderWatch(TFormMain& form) : form_(form) { QAccessible::installActivationObserver(this); }
-    ~ScreenReaderWatch() override { QAccessible::removeActivationObserver(this); }
-    void accessibilityActiveChanged(bool active) override
-    {
-        if (active) platform::Guarded([this] { form_.CheckAudioOutput(); });
-    }
-
-private:
-    TFormMain& form_;
-};
-
 TFormMain::TFormMain(const QString& registryPath)
     : registryPath_(registryPath), activationRetry_(std::make_unique<platform::ActivationRetry>(
                                        this, [this] { return IsDancing(); }, [this] { ActivateWhenStoreIdle(); }))
@@ -57,11 +41,15 @@ TFormMain::TFormMain(const QString& registryPath)
     BuildLayout();
     BindHandlers();
     // A child of the form, which deletes it.
-    new platform::ActivationTracker(this, [this] { ActivateWhenStoreIdle(); });
+    new platform::ActivationTracker(this, [this] {
+        WatchAudioOutput();
+        ActivateWhenStoreIdle();
+    });
     platform::KeepCentredOnScreen(this);
     platform::KeepWindowManagerHints(this);
-    QObject::connect(Game1, &QMenu::aboutToShow, this, [this] { platform::Guarded([this] { CheckAudioOutput(); }); });
-    screenReaderWatch_ = std::make_unique<ScreenReaderWatch>(*this);
+    // The menu shows the latest answer at once; a newer one updates it.
+    QObject::connect(Game1, &QMenu::aboutToShow, this,
+                     [] { platform::Guarded([] { platform::Sound().RecheckAudioOutput(); }); });
     platform::Guarded([this] { FormCreate(this); });
 }
 
@@ -88,11 +76,9 @@ void TFormMain::FormCreate(QObject*)
         Deck[i] = i;
     for (TOmbrelCards* card : Cards())
         card->SetCardSide(sBack);
-    // The audio outputs are asked for once "&Sounds On" can be seen (the
-    // Game menu opens, or a screen reader can read the menu) or a sound is
-    // to play: the question loads the sound module and connects to the
-    // audio server, which the first frame need not wait for.
-    if (QAccessible::isActive()) CheckAudioOutput();
+    // The audio outputs are asked for at the first activation, once the
+    // first frame is drawn: the question loads the sound module, and the
+    // answer comes from the audio thread (WatchAudioOutput).
 }
 
 void TFormMain::FormDestroy(QObject*)
@@ -213,22 +199,23 @@ void TFormMain::mnuExitClick(QObject*)
     close();
 }
 
-void TFormMain::CheckAudioOutput()
+void TFormMain::WatchAudioOutput()
 {
-    if (audioChecked_) return;
-    audioChecked_ = true;
-    if (!platform::Sound().HasAudioOutput()) {
-        mnuSounds->setChecked(false);
-        mnuSounds->setEnabled(false);
-    }
+    if (audioWatched_) return;
+    audioWatched_ = true;
+    platform::Sound().WatchAudioOutput(this, [this](bool hasOutput) { FollowAudioOutput(hasOutput); });
+}
+
+void TFormMain::FollowAudioOutput(bool hasOutput)
+{
+    // Without an output the item is cleared and greyed; with one again it
+    // is as at a start with an output.
+    mnuSounds->setEnabled(hasOutput);
+    mnuSounds->setChecked(hasOutput);
 }
 
 void TFormMain::mnuSoundsClick(QObject*)
 {
-    // An item found greyed by this very check could not have been clicked.
-    const bool checkedBefore = audioChecked_;
-    CheckAudioOutput();
-    if (!checkedBefore && !mnuSounds->isEnabled()) return;
     mnuSounds->setChecked(!mnuSounds->isChecked());
 }
 
@@ -301,6 +288,5 @@ void TFormMain::About1Click(QObject*)
 
 void TFormMain::PlaySound(const QString& fileName)
 {
-    CheckAudioOutput();
     if (mnuSounds->isChecked()) platform::Sound().PlayAsync(fileName);
 }

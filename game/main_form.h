@@ -173,8 +173,9 @@ private:
     void SetHighlight(platform::TShape* holder, bool on);
     void SetDesign(int design);
     void PlaySound(const QString& fileName);
-    // Greys and clears "&Sounds On" when there is no audio output; asks once.
-    void CheckAudioOutput();
+    // Starts the watch of the audio outputs, once; "&Sounds On" follows it.
+    void WatchAudioOutput();
+    void FollowAudioOutput(bool hasOutput);
     void ResetTable();
     // The steps of the activation: opens the key, writes the defaults when
     // it is missing, and loads.
@@ -192,9 +193,7 @@ private:
     std::unique_ptr<platform::WorkerThread> storeThread_;
     bool storeProblemShown_ = false;
     std::unique_ptr<platform::ActivationRetry> activationRetry_;
-    bool audioChecked_ = false;
-    class ScreenReaderWatch;
-    std::unique_ptr<ScreenReaderWatch> screenReaderWatch_;
+    bool audioWatched_ = false;
     bool dancing_ = false;
     bool closePending_ = false;
 };

@@ -2,13 +2,10 @@
 
 #include "platform/sound/sound_playback.h"
 
-#include <QAudioDevice>
 #include <QDeadlineTimer>
-#include <QMediaDevices>
 #include <QThread>
 
 #include <algorithm>
-#include <chrono>
 
 namespace platform {
 
@@ -57,26 +54,6 @@ void AudioThread::Post(std::function<void()> work)
     if (shutDown_) return;
     if (!thread_) Start();
     QMetaObject::invokeMethod(home_, std::move(work), Qt::QueuedConnection);
-}
-
-bool AudioThread::HasOutput(int waitMs)
-{
-    std::unique_lock lock(mutex_);
-    if (shutDown_) return false;
-    if (!asking_) {
-        asking_ = true;
-        Post([this] {
-            const bool any = !QMediaDevices::audioOutputs().isEmpty();
-            {
-                const std::lock_guard answer(mutex_);
-                hasOutput_ = any;
-                asking_ = false;
-            }
-            answered_.notify_all();
-        });
-    }
-    answered_.wait_for(lock, std::chrono::milliseconds(waitMs), [this] { return !asking_; });
-    return !asking_ && hasOutput_;
 }
 
 SoundPlayback* AudioThread::NewPlayback()

@@ -1,10 +1,8 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 class QObject;
@@ -28,12 +26,6 @@ public:
     // Runs `work` on the audio thread after all that was posted before it.
     // Does nothing once the thread is shut down.
     void Post(std::function<void()> work);
-    // Whether the server lists an audio output. Asks on the audio thread and
-    // waits at most `waitMs` for the answer: a server that has not answered
-    // by then counts as no output (the question goes on, and a later call
-    // gets its answer once it has come).
-    bool HasOutput(int waitMs);
-
     // On the audio thread only: a new playback, owned by the thread. It is
     // retired when it has played out.
     SoundPlayback* NewPlayback();
@@ -73,11 +65,6 @@ private:
     // Used on the audio thread only.
     std::vector<Owned> playbacks_;
     bool reapPending_ = false;
-
-    std::mutex mutex_;
-    std::condition_variable answered_;
-    bool asking_ = false;
-    bool hasOutput_ = false;
 };
 
 } // namespace platform

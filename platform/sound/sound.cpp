@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 #include <QtDebug>
 
 #include <dlfcn.h>
@@ -25,7 +26,10 @@ SoundOutput* real = nullptr;
 class NoSoundOutput final : public SoundOutput {
 public:
     void PlayAsync(const QString&) override {}
-    bool HasAudioOutput() const override { return false; }
+    void WatchAudioOutput(QObject* context, std::function<void(bool)> told) override
+    {
+        QTimer::singleShot(0, context, [told] { told(false); });
+    }
 };
 
 // The folders the dynamic linker searches for the program's own libraries:

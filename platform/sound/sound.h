@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <functional>
+
+class QObject;
+
 namespace platform {
 
 // Where the game's sounds go. The real output plays WAV files; a test puts
@@ -13,9 +17,15 @@ public:
     // once, whatever the sound server does. A missing or unplayable file plays the built-in default sound;
     // a sound still playing is replaced.
     virtual void PlayAsync(const QString& fileName) = 0;
-    // Whether any audio output device exists. Returns within a fraction of a
-    // second: a sound server that does not answer counts as no device.
-    virtual bool HasAudioOutput() const = 0;
+    // Watches whether any audio output device exists, never waiting for the
+    // sound server: `told` runs in the event loop of `context`'s thread, as
+    // long as `context` lives, whenever the answer changes (before the first
+    // answer a device is taken to exist). A server that does not answer
+    // within a fraction of a second counts as no device until it answers.
+    // Replaces the watch before.
+    virtual void WatchAudioOutput(QObject* context, std::function<void(bool hasOutput)> told) = 0;
+    // Asks the server again for the watch: the answer it has may be old.
+    virtual void RecheckAudioOutput() {}
     // Stops every sound and lets go of the sound server, waiting at most
     // `waitMs`. False when a server that does not answer still holds it.
     virtual bool Close(int /*waitMs*/) { return true; }

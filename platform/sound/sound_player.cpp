@@ -1,6 +1,7 @@
 #include "platform/sound/sound_player.h"
 
 #include "platform/sound/audio_thread.h"
+#include "platform/sound/output_watch.h"
 #include "platform/sound/sound_file.h"
 #include "platform/sound/sound_playback.h"
 
@@ -105,9 +106,15 @@ void WavSoundPlayer::PlayAsync(const QString& fileName)
     if (sound) StartPlayback(loaded ? path : QString::fromLatin1(kDefaultSound), *sound);
 }
 
-bool WavSoundPlayer::HasAudioOutput() const
+void WavSoundPlayer::WatchAudioOutput(QObject* context, std::function<void(bool hasOutput)> told)
 {
-    return AudioThread::Instance().HasOutput(kProbeWaitMs);
+    delete watch_;
+    watch_ = new OutputWatch(context, std::move(told));
+}
+
+void WavSoundPlayer::RecheckAudioOutput()
+{
+    if (watch_) watch_->Ask();
 }
 
 bool WavSoundPlayer::Close(int waitMs)

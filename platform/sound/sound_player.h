@@ -2,6 +2,7 @@
 
 #include "platform/sound/sound.h"
 
+#include <QPointer>
 #include <QStringList>
 
 #include <memory>
@@ -9,6 +10,7 @@
 namespace platform {
 
 struct DecodedSound;
+class OutputWatch;
 
 // Plays sound files through the system's audio output: read by libsndfile on
 // the caller's thread, played by a QAudioSink on the audio thread
@@ -22,9 +24,6 @@ public:
     // few seconds, and a conversion must not run out of memory.
     static constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
     static constexpr double kMaxSeconds = 300;
-    // How long HasAudioOutput waits for the sound server. A server answers
-    // in a few milliseconds; one that is stopped or hung never does.
-    static constexpr int kProbeWaitMs = 400;
     // A sound the server kept waiting longer than this is not started late:
     // it would no longer fit the moment of the game it was played for.
     static constexpr int kStaleMs = 1000;
@@ -39,8 +38,9 @@ public:
     WavSoundPlayer& operator=(const WavSoundPlayer&) = delete;
 
     void PlayAsync(const QString& fileName) override;
-    // False also when the sound server does not answer within kProbeWaitMs.
-    bool HasAudioOutput() const override;
+    // Through an OutputWatch, a child of `context`.
+    void WatchAudioOutput(QObject* context, std::function<void(bool hasOutput)> told) override;
+    void RecheckAudioOutput() override;
     // Ends the audio thread (AudioThread::Shutdown): every player's sounds
     // stop, and none plays from then on.
     bool Close(int waitMs) override;
@@ -69,6 +69,7 @@ private:
     // What this player plays on the audio thread; shared with the work
     // posted there, which may outlive the player.
     std::shared_ptr<Channel> channel_;
+    QPointer<OutputWatch> watch_;
 };
 
 } // namespace platform

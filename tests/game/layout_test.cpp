@@ -15,6 +15,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include <memory>
@@ -286,45 +287,40 @@ TEST_F(LayoutTest, theMenuHasItsItemsInOrderWithoutShortcuts)
         EXPECT_EQ(table->findChild<QMenu*>(menu)->actions().size(), count);
 }
 
-// The audio outputs are asked for only once "&Sounds On" can be seen or a
-// sound is to play, never before the first frame; without an output the item
-// is unchecked and greyed from then on.
-struct AudioMoment {
-    const char* name;
-    void (*reach)(TFormMain& table);
-};
-
-const AudioMoment kAudioMoments[] = {
-    {"the Game menu opens",
-     [](TFormMain& table) {
-         table.Game1->popup(table.mapToGlobal(QPoint(0, 0)));
-         table.Game1->hide();
-     }},
-    {"the first sound is due", [](TFormMain& table) { table.Deal->click(); }},
-};
-
-TEST(StartWithoutAudioTest, soundsOnIsUncheckedAndGreyedWheneverItCanBeSeen)
+// The audio outputs are asked for at the first activation, after the first
+// frame, and the answer comes later from the event loop: nothing waits for
+// it. Without an output "&Sounds On" is unchecked and greyed and no sound
+// plays; the item follows a later answer, and the Game menu asks again
+// each time it opens.
+TEST(StartWithoutAudioTest, soundsOnFollowsTheAnswerWithoutWaitingForIt)
 {
-    for (const AudioMoment& moment : kAudioMoments) {
-        SCOPED_TRACE(moment.name);
-        QTemporaryDir dir;
-        testing_support::RecordingSound silent(false);
-        CreateForms(dir.filePath(QStringLiteral("r.db")));
-        FormMain->show();
-        QCoreApplication::processEvents();
-        EXPECT_EQ(silent.probes, 0) << "asked before the first frame";
-        moment.reach(*FormMain);
-        EXPECT_EQ(silent.probes, 1);
-        EXPECT_FALSE(FormMain->mnuSounds->isChecked());
-        EXPECT_FALSE(FormMain->mnuSounds->isEnabled());
-        EXPECT_TRUE(silent.played.isEmpty());
-        // Asked once for the whole run.
-        kAudioMoments[0].reach(*FormMain);
-        FormMain->Deal->click();
-        EXPECT_EQ(silent.probes, 1);
-        EXPECT_TRUE(silent.played.isEmpty());
-        DestroyForms();
+    QTemporaryDir dir;
+    testing_support::RecordingSound sound(false);
+    CreateForms(dir.filePath(QStringLiteral("r.db")));
+    EXPECT_EQ(sound.watches, 0) << "asked before the first frame";
+    FormMain->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !FormMain->mnuSounds->isEnabled(); }, 5000));
+    EXPECT_EQ(sound.watches, 1);
+    EXPECT_FALSE(FormMain->mnuSounds->isChecked());
+    FormMain->Deal->click();
+    EXPECT_TRUE(sound.played.isEmpty());
+
+    const struct {
+        bool hasOutput;
+        const char* what;
+    } answers[] = {{true, "an output found later"}, {false, "the output gone again"}};
+    for (const auto& answer : answers) {
+        SCOPED_TRACE(answer.what);
+        sound.Answer(answer.hasOutput);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return FormMain->mnuSounds->isEnabled() == answer.hasOutput; }, 5000));
+        EXPECT_EQ(FormMain->mnuSounds->isChecked(), answer.hasOutput);
     }
+
+    FormMain->Game1->popup(FormMain->mapToGlobal(QPoint(0, 0)));
+    FormMain->Game1->hide();
+    EXPECT_EQ(sound.rechecks, 1);
+    EXPECT_EQ(sound.watches, 1) << "one watch for the run";
+    DestroyForms();
 }
 
 } // namespace

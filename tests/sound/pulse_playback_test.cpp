@@ -116,7 +116,7 @@ TEST_F(PulsePlaybackTest, wholeSoundIsHeardIncludingItsLastMoments)
 {
     ASSERT_TRUE(WriteToneWav(PathOf("tone.wav"), {{440, 0.8}, {1320, 0.2}}, kRate));
     platform::WavSoundPlayer player({dir_.path()});
-    ASSERT_TRUE(player.HasAudioOutput());
+    ASSERT_TRUE(ServerListsAnOutput());
 
     const Recording r = Record([&] { player.PlayAsync(QStringLiteral("tone.wav")); }, 3000);
     ASSERT_GT(Peak(r), 0.1f) << "nothing was heard";

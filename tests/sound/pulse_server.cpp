@@ -1,5 +1,8 @@
 #include "tests/sound/pulse_server.h"
 
+#include "platform/sound/output_watch.h"
+
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -105,6 +108,11 @@ int PulseServer::PlaybackStreams() const
     if (!RunPactl(Address(), {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")}, &list))
         return -1;
     return int(list.trimmed().isEmpty() ? 0 : list.trimmed().count('\n') + 1);
+}
+
+bool PulseServer::Pactl(const QStringList& args) const
+{
+    return RunPactl(Address(), args);
 }
 
 bool PulseServer::Answers()
@@ -222,6 +230,17 @@ bool MonitorRecorder::Stop()
         return false;
     }
     return true;
+}
+
+bool ServerListsAnOutput()
+{
+    QObject context;
+    platform::OutputWatch watch(&context, [](bool) {});
+    const QDeadlineTimer deadline(platform::OutputWatch::kAnswerWaitMs + 100);
+    while (watch.Asking() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents();
+    return watch.HasOutput();
 }
 
 void StartForQtAudio(PulseServer& pulse, PulseServer*& server, QString& problem)

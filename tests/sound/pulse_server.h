@@ -34,6 +34,8 @@ public:
     QString LogPath() const;
     // How many playback streams are connected now; -1 if pactl fails.
     int PlaybackStreams() const;
+    // Runs pactl on the server with `args`; false if it fails.
+    bool Pactl(const QStringList& args) const;
     // Stops the server with SIGSTOP: it still accepts connections and never
     // answers, as a hung server does. Resume lets it go on; a server still
     // stopped when it goes is killed without being resumed.
@@ -68,6 +70,10 @@ private:
     QString path_;
     QProcess process_;
 };
+
+// Asks, as the game does (an OutputWatch), whether the server lists an audio
+// output: false when it has not answered within the watch's wait.
+bool ServerListsAnOutput();
 
 // Starts `pulse` and names it to Qt's audio, which connects to the server in
 // the environment when first used and only once in a process; the platform

@@ -2,6 +2,7 @@
 // machine without an audio device, whenever the module cannot be used.
 #include "platform/sound/sound_module.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -41,7 +42,14 @@ TEST(SoundModuleTest, aModuleThatCannotBeUsedPlaysNothingAndKnowsNoDevice)
         SCOPED_TRACE(c.what);
         const std::unique_ptr<platform::SoundOutput> output = platform::LoadSoundOutput(c.paths);
         ASSERT_NE(output, nullptr);
-        EXPECT_FALSE(output->HasAudioOutput());
+        QObject context;
+        int told = 0;
+        output->WatchAudioOutput(&context, [&](bool hasOutput) {
+            EXPECT_FALSE(hasOutput);
+            ++told;
+        });
+        QCoreApplication::processEvents();
+        EXPECT_EQ(told, 1) << "told no device";
         output->PlayAsync(QStringLiteral("shuffle.wav"));
     }
 }

@@ -8,6 +8,7 @@
 // engine connects once, at the first question, and stays.
 #include "game/main_form.h"
 #include "game/program.h"
+#include "platform/sound/output_watch.h"
 #include "platform/sound/sound.h"
 #include "platform/sound/sound_file.h"
 #include "platform/sound/sound_player.h"
@@ -33,14 +34,15 @@
 #include <cstdio>
 
 using namespace soundtest;
+using platform::OutputWatch;
 
 namespace {
 
 PulseServer* server = nullptr;
 QString serverProblem;
 
-// Far below the 30 s a stalled server holds a caller, far above what a
-// loaded machine adds to the 400 ms the player waits.
+// Far below the 30 s a stalled server holds a caller, far above any pause a
+// loaded machine makes.
 constexpr qint64 kResponsiveMs = 3000;
 
 // A timer on the game's thread and the longest the thread went without
@@ -96,62 +98,73 @@ protected:
 // The server hangs before the game first asks for the outputs.
 class StalledFromTheStartTest : public StalledServerTest {};
 
-TEST_F(StalledFromTheStartTest, openingTheGameMenuGreysSoundsOnAndTheGameGoesOn)
+// Time enough for the watch to give up on the server, on a loaded machine.
+constexpr int kGreyedWithinMs = 5000;
+
+TEST_F(StalledFromTheStartTest, soundsOnGreysWithoutTheGameWaitingForTheServer)
 {
     ASSERT_TRUE(server->Pause());
     CreateForms(PathOf("r.db"));
     FormMain->show();
-    QTest::qWait(100);
     Heartbeat heartbeat;
+    QTest::qWait(100);
 
     const qint64 menuMs = MsTaken(OpenGameMenu);
-    QTest::qWait(200);
+    QTest::qWait(100);
     FormMain->Deal->click();
-    QTest::qWait(500);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !FormMain->mnuSounds->isEnabled(); }, kGreyedWithinMs));
+    QTest::qWait(300);
 
     std::printf("the Game menu opened in %lld ms; longest freeze %lld ms\n", menuMs, heartbeat.LongestGapMs());
     EXPECT_LT(menuMs, kResponsiveMs);
     EXPECT_LT(heartbeat.LongestGapMs(), kResponsiveMs);
     EXPECT_FALSE(FormMain->mnuSounds->isChecked());
-    EXPECT_FALSE(FormMain->mnuSounds->isEnabled());
     DestroyForms();
 }
 
-// A screen reader that starts listening can read "&Sounds On" at once, so
-// the outputs are asked for then, before the table is first shown.
+// A screen reader listening from the start reads the table as it appears.
 TEST_F(StalledFromTheStartTest, withAScreenReaderTheTableStillAppears)
 {
     ASSERT_TRUE(server->Pause());
     CreateForms(PathOf("r.db"));
-    const qint64 activateMs = MsTaken([] { QAccessible::setActive(true); });
-    FormMain->show();
-    QTest::qWait(100);
+    const qint64 activateMs = MsTaken([] {
+        QAccessible::setActive(true);
+        FormMain->show();
+        QTest::qWait(100);
+    });
+    EXPECT_TRUE(QTest::qWaitFor([] { return !FormMain->mnuSounds->isEnabled(); }, kGreyedWithinMs));
     QAccessible::setActive(false);
 
-    std::printf("the screen reader's start held the table %lld ms\n", activateMs);
+    std::printf("showing the table with a screen reader took %lld ms\n", activateMs);
     EXPECT_LT(activateMs, kResponsiveMs);
     EXPECT_TRUE(FormMain->isVisible());
     EXPECT_FALSE(FormMain->mnuSounds->isChecked());
-    EXPECT_FALSE(FormMain->mnuSounds->isEnabled());
     DestroyForms();
 }
 
-// "&Sounds On" stays greyed for the run that found no answer, as for a
-// device plugged in later; the sound module itself gets the server back, so
-// the next table (the next run) has its sounds.
-TEST_F(StalledFromTheStartTest, aServerThatAnswersAgainIsFoundByTheNextTable)
+// Once the server answers again, "&Sounds On" of the same table follows,
+// and so does the next table's (the next run's) from its start.
+TEST_F(StalledFromTheStartTest, soundsOnFollowsAServerThatAnswersAgain)
 {
     ASSERT_TRUE(server->Pause());
-    EXPECT_FALSE(platform::Sound().HasAudioOutput());
+    EXPECT_FALSE(ServerListsAnOutput());
+    CreateForms(PathOf("r.db"));
+    FormMain->show();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !FormMain->mnuSounds->isEnabled(); }, kGreyedWithinMs));
+
     ASSERT_TRUE(server->Resume());
     const QDeadlineTimer deadline(20000);
-    while (!platform::Sound().HasAudioOutput() && !deadline.hasExpired())
-        QTest::qWait(50);
-    ASSERT_TRUE(platform::Sound().HasAudioOutput()) << "the server answers again, and the module never heard it";
+    while (!FormMain->mnuSounds->isEnabled() && !deadline.hasExpired()) {
+        OpenGameMenu();
+        QTest::qWait(100);
+    }
+    EXPECT_TRUE(FormMain->mnuSounds->isEnabled()) << "the server answers again, and the table never heard it";
+    EXPECT_TRUE(FormMain->mnuSounds->isChecked());
+    DestroyForms();
 
     CreateForms(PathOf("r.db"));
     FormMain->show();
-    OpenGameMenu();
+    QTest::qWait(OutputWatch::kAnswerWaitMs + 200);
     EXPECT_TRUE(FormMain->mnuSounds->isChecked());
     EXPECT_TRUE(FormMain->mnuSounds->isEnabled());
     DestroyForms();
@@ -165,7 +178,7 @@ TEST_F(StalledMidRunTest, playingReturnsAtOnceAndOnlyNewSoundsPlayOnceTheServerA
     ASSERT_TRUE(WriteToneWav(PathOf("stale.wav"), {{440, 0.5}}));
     ASSERT_TRUE(WriteToneWav(PathOf("fresh.wav"), {{880, 0.5}}));
     platform::WavSoundPlayer player({dir_.path()});
-    ASSERT_TRUE(player.HasAudioOutput());
+    ASSERT_TRUE(ServerListsAnOutput());
     player.PlayAsync(QStringLiteral("stale.wav"));
     QTest::qWait(1500);
 
@@ -176,22 +189,19 @@ TEST_F(StalledMidRunTest, playingReturnsAtOnceAndOnlyNewSoundsPlayOnceTheServerA
         longestPlayMs = std::max(longestPlayMs, MsTaken([&] { player.PlayAsync(QStringLiteral("stale.wav")); }));
         QTest::qWait(300);
     }
-    bool hasOutput = true;
-    const qint64 probeMs = MsTaken([&] { hasOutput = player.HasAudioOutput(); });
+    const bool hasOutput = ServerListsAnOutput();
     QTest::qWait(300);
-    std::printf("PlayAsync took at most %lld ms, HasAudioOutput %lld ms; longest freeze %lld ms\n", longestPlayMs,
-                probeMs, heartbeat.LongestGapMs());
+    std::printf("PlayAsync took at most %lld ms; longest freeze %lld ms\n", longestPlayMs, heartbeat.LongestGapMs());
     EXPECT_LT(longestPlayMs, kResponsiveMs);
-    EXPECT_LT(probeMs, kResponsiveMs);
     EXPECT_FALSE(hasOutput) << "a server that does not answer counts as no output";
     EXPECT_LT(heartbeat.LongestGapMs(), kResponsiveMs);
 
     // Back again: what was asked for during the stall is not played late.
     ASSERT_TRUE(server->Resume());
     const QDeadlineTimer deadline(20000);
-    while (!player.HasAudioOutput() && !deadline.hasExpired())
+    while (!ServerListsAnOutput() && !deadline.hasExpired())
         QTest::qWait(50);
-    ASSERT_TRUE(player.HasAudioOutput());
+    ASSERT_TRUE(ServerListsAnOutput());
     QTest::qWait(1500);
     const QString path = PathOf("recording.wav");
     MonitorRecorder recorder(*server, path);
