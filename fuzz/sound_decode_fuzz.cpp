@@ -9,8 +9,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    // Short sounds only: a long one would spend the run decoding.
-    const platform::SoundDecodeResult result = platform::DecodeSound({data, size}, 2.0);
+    // Short sounds only: a long one would spend the run decoding. Every
+    // other input within the player's limits, resampled and cut to stereo.
+    platform::SoundLimits limits{.maxSeconds = 2.0};
+    if (size % 2) limits = {.maxSeconds = 2.0, .maxChannels = 2, .maxRate = 48000};
+    const platform::SoundDecodeResult result = platform::DecodeSound({data, size}, limits);
     if (!result.Ok()) return 0;
     const platform::DecodedSound& sound = result.sound;
     if (sound.channels < 1 || sound.channels > platform::kMaxSoundChannels) std::abort();

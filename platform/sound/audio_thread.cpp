@@ -51,6 +51,7 @@ void AudioThread::Start()
 
 void AudioThread::Post(std::function<void()> work)
 {
+    const std::lock_guard lock(postMutex_);
     if (shutDown_) return;
     if (!thread_) Start();
     QMetaObject::invokeMethod(home_, std::move(work), Qt::QueuedConnection);
@@ -117,7 +118,11 @@ void AudioThread::EndOnThread()
 
 bool AudioThread::Shutdown(int waitMs)
 {
-    shutDown_ = true;
+    {
+        // Once set, no post reaches the home that the thread deletes.
+        const std::lock_guard lock(postMutex_);
+        shutDown_ = true;
+    }
     if (!thread_) return true;
     thread_->quit();
     if (!thread_->wait(QDeadlineTimer(waitMs))) return false;

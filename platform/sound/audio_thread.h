@@ -1,8 +1,8 @@
 #pragma once
 
-#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class QObject;
@@ -24,7 +24,7 @@ public:
     static AudioThread& Instance();
 
     // Runs `work` on the audio thread after all that was posted before it.
-    // Does nothing once the thread is shut down.
+    // Does nothing once the thread is shut down. From any thread.
     void Post(std::function<void()> work);
     // On the audio thread only: a new playback, owned by the thread. It is
     // retired when it has played out.
@@ -56,9 +56,10 @@ private:
     void Reap();
     void EndOnThread();
 
-    // Set on the game's thread.
+    // Guards the start and the end against posts from other threads.
+    std::mutex postMutex_;
     QThread* thread_ = nullptr;
-    std::atomic<bool> shutDown_ = false;
+    bool shutDown_ = false;
     // The receiver of the posted work; lives on the audio thread.
     QObject* home_ = nullptr;
 

@@ -1,38 +1,56 @@
 #pragma once
 
 #include "platform/sound/sound.h"
+#include "platform/sound/sound_file.h"
 
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace platform {
 
-struct DecodedSound;
 class OutputWatch;
 
-// Plays sound files through the system's audio output: read by libsndfile on
-// the caller's thread, played by a QAudioSink on the audio thread
-// (AudioThread), so every sound is heard to its last sample and no call
-// waits for the sound server.
+// Plays sound files through the system's audio output: each play looks the
+// file up and reads and decodes it again (a file changed between plays is
+// heard changed) on one of the player's file threads, and plays it through a
+// QAudioSink on the audio thread (AudioThread), so that every sound is heard
+// to its last sample and the caller never waits for the disk or the sound
+// server.
 class WavSoundPlayer : public SoundOutput {
 public:
     // The sound built into the program, played for missing or broken files.
     static constexpr const char* kDefaultSound = ":/sounds/default.wav";
-    // Larger or longer files count as unplayable; the game's sounds last a
-    // few seconds, and a conversion must not run out of memory.
-    static constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
-    static constexpr double kMaxSeconds = 300;
-    // A sound the server kept waiting longer than this is not started late:
-    // it would no longer fit the moment of the game it was played for.
+    // What one sound may cost: the game's sounds last a few seconds; of a
+    // longer file the first five play. Decoded, a sound holds at most
+    // 5 s x 48 kHz x 2 channels as floats (1.9 MB).
+    static constexpr SoundLimits kLimits{.maxSeconds = 5, .maxChannels = 2, .maxRate = 48000};
+    // A sound that has not started this long after it was asked for (a file
+    // read slowly, a server that keeps it waiting) is dropped: it would no
+    // longer fit the moment of the game it was played for.
     static constexpr int kStaleMs = 1000;
+
+    // Where the decoded sounds go; by default the audio thread. A seam for
+    // tests.
+    struct PlaybackEnd {
+        // On a file thread: start `sound`, read from `source` (a path, or
+        // kDefaultSound).
+        std::function<void(const QString& source, std::shared_ptr<const DecodedSound> sound)> start;
+        // On the caller's thread: silence the sound still playing, if any.
+        std::function<void()> stop;
+    };
 
     // Looks sounds up in the current directory, then beside the executable,
     // then in the folder where they are installed.
     WavSoundPlayer();
     // Looks sounds up in these directories, in this order.
     explicit WavSoundPlayer(QStringList searchDirs);
+    // Gives the sounds to `end`; looks them up in `searchDirs`, or as the
+    // player without directories does.
+    WavSoundPlayer(PlaybackEnd end, std::optional<QStringList> searchDirs);
     ~WavSoundPlayer() override;
     WavSoundPlayer(const WavSoundPlayer&) = delete;
     WavSoundPlayer& operator=(const WavSoundPlayer&) = delete;
@@ -46,28 +64,17 @@ public:
     bool Close(int waitMs) override;
 
     // The path a sound name stands for; empty when the file is missing or
-    // the name is not a plain file name.
+    // the name is not a plain file name. Looks at the disk.
     QString FindFile(const QString& fileName) const;
-
-protected:
-    // The audio end of the player, a seam for tests. StartPlayback gets the
-    // decoded sound and where it came from (a path or kDefaultSound);
-    // StopPlayback silences the sound still playing, if any. Both return at
-    // once and leave the work to the audio thread.
-    virtual void StartPlayback(const QString& source, const DecodedSound& sound);
-    virtual void StopPlayback();
 
 private:
     struct Channel;
 
     QStringList SearchDirs() const;
-    const DecodedSound* DefaultSound();
 
-    QStringList searchDirs_;
-    bool fixedDirs_ = false;
-    std::unique_ptr<DecodedSound> defaultSound_;
-    // What this player plays on the audio thread; shared with the work
-    // posted there, which may outlive the player.
+    std::optional<QStringList> searchDirs_;
+    // What this player plays; shared with the work on the file and audio
+    // threads, which may outlive the player.
     std::shared_ptr<Channel> channel_;
     QPointer<OutputWatch> watch_;
 };

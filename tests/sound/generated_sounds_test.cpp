@@ -52,7 +52,7 @@ protected:
     {
         Measured m;
         const std::vector<std::uint8_t> bytes = ReadBytes(PathOf(name));
-        platform::SoundDecodeResult decoded = platform::DecodeSound(bytes, 300);
+        platform::SoundDecodeResult decoded = platform::DecodeSound(bytes, {.maxSeconds = 300});
         EXPECT_TRUE(decoded.Ok()) << name << ": " << decoded.error;
         m.sound = std::move(decoded.sound);
         SF_INFO info{};

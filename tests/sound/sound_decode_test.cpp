@@ -121,15 +121,71 @@ TEST(SoundDecodeTest, floatSamplesOutsideFullScaleAreMadePlayable)
         EXPECT_TRUE(v >= -1.0f && v <= 1.0f) << v;
 }
 
-TEST(SoundDecodeTest, aSoundLongerThanTheLimitIsRefused)
+// Only what the limits keep is decoded: the first seconds, the first
+// channels (each keeping its own tone), a rate above the limit resampled
+// down with its pitch and level.
+TEST(SoundDecodeTest, theLimitsKeepTheFirstSecondsChannelsAndRate)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        const char* what;
+        int rate;
+        int channels;
+        platform::SoundLimits limits;
+        int keptRate;
+        int keptChannels;
+        double keptSeconds;
+    };
+    const Case cases[] = {
+        {"the first seconds", 8000, 1, {.maxSeconds = 2.5}, 8000, 1, 2.5},
+        {"the first channels", 22050, 6, {.maxSeconds = 10, .maxChannels = 2}, 22050, 2, 3.0},
+        {"a lower rate", 96000, 2, {.maxSeconds = 10, .maxRate = 48000}, 48000, 2, 3.0},
+        {"all three", 96000, 6, {.maxSeconds = 1, .maxChannels = 2, .maxRate = 44100}, 44100, 2, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Three seconds; channel n holds a tone of 300 + 100 n Hz.
+        std::vector<float> samples;
+        for (int f = 0; f < 3 * c.rate; ++f)
+            for (int ch = 0; ch < c.channels; ++ch)
+                samples.push_back(float(0.5 * std::sin(2 * M_PI * (300 + 100 * ch) * f / c.rate)));
+        const QString path = dir.filePath(QStringLiteral("long.wav"));
+        ASSERT_TRUE(WriteSound(path, SF_FORMAT_WAV | SF_FORMAT_FLOAT, c.rate, c.channels, samples));
+
+        const platform::SoundDecodeResult decoded =
+            platform::DecodeSoundFile(QFile::encodeName(path).toStdString(), c.limits);
+        ASSERT_TRUE(decoded.Ok()) << decoded.error;
+        EXPECT_EQ(decoded.sound.sampleRate, c.keptRate);
+        EXPECT_EQ(decoded.sound.channels, c.keptChannels);
+        EXPECT_EQ(decoded.sound.Frames(), std::size_t(c.keptSeconds * c.keptRate));
+        const std::vector<double> kept(decoded.sound.samples.begin(), decoded.sound.samples.end());
+        for (int ch = 0; ch < c.keptChannels; ++ch) {
+            const std::vector<double> one = [&] {
+                std::vector<double> out;
+                for (std::size_t i = std::size_t(ch); i < kept.size(); i += std::size_t(c.keptChannels))
+                    out.push_back(kept[i]);
+                return out;
+            }();
+            EXPECT_NEAR(Peak(one), 0.5, 0.02) << "channel " << ch;
+            EXPECT_NEAR(Frequency(one, 1, 0, c.keptRate, c.keptSeconds), 300 + 100 * ch, 3) << "channel " << ch;
+        }
+    }
+}
+
+// Asked between blocks, giving up ends the decoding at once as failed.
+TEST(SoundDecodeTest, decodingStopsWhenTheCallerGivesUp)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("long.wav"));
-    ASSERT_TRUE(WriteSound(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, std::vector<float>(8000 * 3, 0.1f)));
-
-    EXPECT_TRUE(DecodeFile(path, 3.0).Ok());
-    EXPECT_FALSE(DecodeFile(path, 2.5).Ok());
+    ASSERT_TRUE(WriteSound(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, Tone({{440, 2.0}}, 44100)));
+    int asked = 0;
+    const platform::SoundDecodeResult decoded =
+        platform::DecodeSoundFile(QFile::encodeName(path).toStdString(), {}, [&] { return ++asked > 3; });
+    EXPECT_FALSE(decoded.Ok());
+    EXPECT_EQ(asked, 4);
+    EXPECT_TRUE(decoded.sound.samples.empty());
 }
 
 // The device's samples read back as numbers in [-1, 1].

@@ -71,14 +71,11 @@ inline bool WriteToneWav(const QString& path, const std::vector<Segment>& segmen
     return WriteSound(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, rate, 1, Tone(segments, rate));
 }
 
-// The file at `path` as the game decodes it, at most `maxSeconds` long.
+// The file at `path` decoded whole, every channel at its own rate, at most
+// `maxSeconds` long.
 inline platform::SoundDecodeResult DecodeFile(const QString& path, double maxSeconds = 300)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {{}, "cannot open " + path.toStdString()};
-    const QByteArray bytes = file.readAll();
-    return platform::DecodeSound(
-        std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())), maxSeconds);
+    return platform::DecodeSoundFile(QFile::encodeName(path).toStdString(), {.maxSeconds = maxSeconds});
 }
 
 } // namespace soundtest

@@ -7,37 +7,81 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <memory>
+#include <mutex>
+#include <optional>
 
 using platform::WavSoundPlayer;
 using namespace soundtest;
 
 namespace {
 
-// The player with its audio end replaced by a log of what it was asked to do.
-class LoggingPlayer : public WavSoundPlayer {
+// The player with its audio end replaced by a log of what it was asked to
+// do. The sounds come from the player's file thread; Wait waits for them.
+class LoggingPlayer {
 public:
-    using WavSoundPlayer::WavSoundPlayer;
-
-    struct Started {
+    struct Start {
         QString source;
         int sampleRate = 0;
         int channels = 0;
         std::size_t frames = 0;
     };
-    std::vector<std::string> log; // "stop" and "start"
-    std::vector<Started> started;
 
-protected:
-    void StartPlayback(const QString& source, const platform::DecodedSound& sound) override
+    explicit LoggingPlayer(std::optional<QStringList> dirs = std::nullopt)
+        : log_(std::make_shared<Log>()), player_(EndInto(log_), std::move(dirs))
     {
-        log.push_back("start");
-        started.push_back({source, sound.sampleRate, sound.channels, sound.Frames()});
     }
-    void StopPlayback() override { log.push_back("stop"); }
+
+    // Plays `name` and waits until its sound has been started.
+    void Play(const QString& name)
+    {
+        const std::size_t before = Starts().size();
+        player_.PlayAsync(name);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Starts().size() > before; }, 10000)) << name.toStdString();
+    }
+    platform::WavSoundPlayer& Player() { return player_; }
+
+    std::vector<Start> Starts() const
+    {
+        const std::lock_guard lock(log_->mutex);
+        return log_->started;
+    }
+    // "stop" and "start", in order.
+    std::vector<std::string> Steps() const
+    {
+        const std::lock_guard lock(log_->mutex);
+        return log_->steps;
+    }
+
+private:
+    struct Log {
+        mutable std::mutex mutex;
+        std::vector<Start> started;
+        std::vector<std::string> steps;
+    };
+
+    static WavSoundPlayer::PlaybackEnd EndInto(const std::shared_ptr<Log>& log)
+    {
+        return {.start =
+                    [log](const QString& source, std::shared_ptr<const platform::DecodedSound> sound) {
+                        const std::lock_guard lock(log->mutex);
+                        log->steps.push_back("start");
+                        log->started.push_back({source, sound->sampleRate, sound->channels, sound->Frames()});
+                    },
+                .stop =
+                    [log] {
+                        const std::lock_guard lock(log->mutex);
+                        log->steps.push_back("stop");
+                    }};
+    }
+
+    std::shared_ptr<Log> log_;
+    WavSoundPlayer player_;
 };
 
 void WriteBytes(const QString& path, const QByteArray& bytes)
@@ -77,16 +121,17 @@ TEST_F(SoundPlayerTest, earlierDirectoryWins)
     WriteFile(Path(firstDir_, "win1.wav"), 10);
     WriteFile(Path(secondDir_, "win1.wav"), 20);
     WriteFile(Path(secondDir_, "win2.wav"), 30);
-    LoggingPlayer player({firstDir_, secondDir_});
+    LoggingPlayer player(QStringList{firstDir_, secondDir_});
 
-    player.PlayAsync(QStringLiteral("win1.wav"));
-    player.PlayAsync(QStringLiteral("win2.wav"));
+    player.Play(QStringLiteral("win1.wav"));
+    player.Play(QStringLiteral("win2.wav"));
 
-    ASSERT_EQ(player.started.size(), 2u);
-    EXPECT_EQ(player.started[0].source, Path(firstDir_, "win1.wav"));
-    EXPECT_EQ(player.started[0].frames, 10u);
-    EXPECT_EQ(player.started[1].source, Path(secondDir_, "win2.wav"));
-    EXPECT_EQ(player.started[1].frames, 30u);
+    const auto started = player.Starts();
+    ASSERT_EQ(started.size(), 2u);
+    EXPECT_EQ(started[0].source, Path(firstDir_, "win1.wav"));
+    EXPECT_EQ(started[0].frames, 10u);
+    EXPECT_EQ(started[1].source, Path(secondDir_, "win2.wav"));
+    EXPECT_EQ(started[1].frames, 30u);
 }
 
 // The game's own player: the current directory, then the executable's (the
@@ -118,21 +163,21 @@ TEST_F(SoundPlayerTest, currentDirectoryThenExecutableDirectoryThenSoundFolder)
     LoggingPlayer player;
 
     WriteFile(inSoundFolder, 30);
-    player.PlayAsync(name);
+    player.Play(name);
     WriteFile(besideExe, 40);
-    player.PlayAsync(name);
+    player.Play(name);
     WriteFile(inCurrent, 50);
-    player.PlayAsync(name);
+    player.Play(name);
 
     const struct {
         QString path;
         std::size_t frames;
     } expected[] = {{inSoundFolder, 30}, {besideExe, 40}, {inCurrent, 50}};
-    ASSERT_EQ(player.started.size(), std::size(expected));
+    const auto started = player.Starts();
+    ASSERT_EQ(started.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
-        EXPECT_EQ(QFileInfo(player.started[i].source).absoluteFilePath(),
-                  QFileInfo(expected[i].path).absoluteFilePath());
-        EXPECT_EQ(player.started[i].frames, expected[i].frames);
+        EXPECT_EQ(QFileInfo(started[i].source).absoluteFilePath(), QFileInfo(expected[i].path).absoluteFilePath());
+        EXPECT_EQ(started[i].frames, expected[i].frames);
     }
 }
 
@@ -143,14 +188,14 @@ TEST_F(SoundPlayerTest, namesWithDirectoriesAreMissing)
     WriteFile(Path(firstDir_, "sub/x.wav"), 10);
     WriteFile(Path(firstDir_, "x.wav"), 10);
     const QString sub = QDir(firstDir_).filePath(QStringLiteral("sub"));
-    LoggingPlayer player({sub});
-    ASSERT_FALSE(player.FindFile(QStringLiteral("x.wav")).isEmpty());
+    LoggingPlayer player(QStringList{sub});
+    ASSERT_FALSE(player.Player().FindFile(QStringLiteral("x.wav")).isEmpty());
 
     for (const QString& name : {QStringLiteral("../x.wav"), QStringLiteral("sub/x.wav"), QStringLiteral("sub\\x.wav"),
                                 Path(firstDir_, "x.wav"), QStringLiteral(".."), QStringLiteral("")}) {
-        player.PlayAsync(name);
-        EXPECT_TRUE(player.FindFile(name).isEmpty()) << name.toStdString();
-        EXPECT_EQ(player.started.back().source, QString::fromLatin1(WavSoundPlayer::kDefaultSound))
+        player.Play(name);
+        EXPECT_TRUE(player.Player().FindFile(name).isEmpty()) << name.toStdString();
+        EXPECT_EQ(player.Starts().back().source, QString::fromLatin1(WavSoundPlayer::kDefaultSound))
             << name.toStdString();
     }
 }
@@ -164,15 +209,13 @@ TEST_F(SoundPlayerTest, unplayableFilesPlayTheBuiltInSound)
     WriteBytes(Path(firstDir_, "empty.wav"), {});
     WriteBytes(Path(firstDir_, "text.wav"), "hello, this is no sound at all\n");
     WriteBytes(Path(firstDir_, "header.wav"), good.read(30));
-    // Over five minutes in a small file.
-    ASSERT_TRUE(WriteSound(Path(firstDir_, "endless.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1000, 1,
-                           std::vector<float>(301000, 0.1f)));
-    LoggingPlayer player({firstDir_});
+    LoggingPlayer player(QStringList{firstDir_});
 
-    for (const char* name : {"missing.wav", "empty.wav", "text.wav", "header.wav", "silent.wav", "endless.wav"}) {
-        player.PlayAsync(QString::fromLatin1(name));
-        ASSERT_FALSE(player.started.empty());
-        const LoggingPlayer::Started& s = player.started.back();
+    for (const char* name : {"missing.wav", "empty.wav", "text.wav", "header.wav", "silent.wav"}) {
+        player.Play(QString::fromLatin1(name));
+        const auto started = player.Starts();
+        ASSERT_FALSE(started.empty());
+        const LoggingPlayer::Start& s = started.back();
         EXPECT_EQ(s.source, QString::fromLatin1(WavSoundPlayer::kDefaultSound)) << name;
         // The built-in sound itself: the generated mono ding of about 0.3 s.
         EXPECT_EQ(s.channels, 1) << name;
@@ -181,16 +224,63 @@ TEST_F(SoundPlayerTest, unplayableFilesPlayTheBuiltInSound)
     }
 }
 
+// Of a long file the first five seconds play, at most in stereo and at
+// 48 kHz, whatever the file holds.
+TEST_F(SoundPlayerTest, aLongSoundPlaysItsFirstSecondsWithinTheLimits)
+{
+    struct Long {
+        const char* name;
+        int format;
+        int channels;
+        int rate;
+        double seconds;
+        int playedChannels;
+        int playedRate;
+    };
+    const Long files[] = {
+        {"five-minutes.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, 1000, 301, 1, 1000},
+        {"eight-channels-192k.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 8, 192000, 7, 2, 48000},
+        {"eight-channels.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 8, 44100, 7, 2, 44100},
+    };
+    for (const Long& f : files)
+        ASSERT_TRUE(WriteSound(Path(firstDir_, f.name), f.format, f.rate, f.channels,
+                               Tone({{440, f.seconds}}, f.rate, f.channels, 0.3)))
+            << f.name;
+    LoggingPlayer player(QStringList{firstDir_});
+
+    for (const Long& f : files) {
+        SCOPED_TRACE(f.name);
+        player.Play(QString::fromLatin1(f.name));
+        const LoggingPlayer::Start s = player.Starts().back();
+        EXPECT_EQ(s.source, Path(firstDir_, f.name));
+        EXPECT_EQ(s.channels, f.playedChannels);
+        EXPECT_EQ(s.sampleRate, f.playedRate);
+        EXPECT_EQ(s.frames, std::size_t(WavSoundPlayer::kLimits.maxSeconds * f.playedRate));
+    }
+}
+
+// The file is looked up and read again at each play: a file changed between
+// two plays is heard changed.
+TEST_F(SoundPlayerTest, eachPlayReadsTheFileAsItIsThen)
+{
+    LoggingPlayer player(QStringList{firstDir_});
+    for (const int frames : {10, 20}) {
+        WriteFile(Path(firstDir_, "a.wav"), frames);
+        player.Play(QStringLiteral("a.wav"));
+        EXPECT_EQ(player.Starts().back().frames, std::size_t(frames));
+    }
+}
+
 TEST_F(SoundPlayerTest, eachSoundStopsTheOneBefore)
 {
     WriteFile(Path(firstDir_, "a.wav"), 10);
-    LoggingPlayer player({firstDir_});
+    LoggingPlayer player(QStringList{firstDir_});
 
-    player.PlayAsync(QStringLiteral("a.wav"));
-    player.PlayAsync(QStringLiteral("missing.wav"));
-    player.PlayAsync(QStringLiteral("a.wav"));
+    player.Play(QStringLiteral("a.wav"));
+    player.Play(QStringLiteral("missing.wav"));
+    player.Play(QStringLiteral("a.wav"));
 
-    EXPECT_EQ(player.log, (std::vector<std::string>{"stop", "start", "stop", "start", "stop", "start"}));
+    EXPECT_EQ(player.Steps(), (std::vector<std::string>{"stop", "start", "stop", "start", "stop", "start"}));
 }
 
 } // namespace
