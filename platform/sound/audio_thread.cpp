@@ -87,8 +87,7 @@ void AudioThread::ScheduleReap()
 {
     if (reapPending_ || !home_) return;
     reapPending_ = true;
-    QMetaObject::invokeMethod(
-        home_, [this] { Reap(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(home_, [this] { Reap(); }, Qt::QueuedConnection);
 }
 
 void AudioThread::Reap()
