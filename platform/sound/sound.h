@@ -13,9 +13,10 @@ namespace platform {
 class SoundOutput {
 public:
     virtual ~SoundOutput() = default;
-    // Starts the named WAV file (a name without directory) and returns at
-    // once, whatever the sound server does. A missing or unplayable file plays the built-in default sound;
-    // a sound still playing is replaced.
+    // Starts the named sound file (a name without directory) and returns at
+    // once, whatever the disk or the sound server does. A missing or
+    // unplayable file plays the built-in default sound; a sound still
+    // playing is replaced; a sound that cannot start soon is dropped.
     virtual void PlayAsync(const QString& fileName) = 0;
     // Watches whether any audio output device exists, never waiting for the
     // sound server: `told` runs in the event loop of `context`'s thread, as
