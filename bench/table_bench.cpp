@@ -178,8 +178,8 @@ void RealSoundFigures(int pairs)
         off.push_back(measured(false));
         ratios.push_back(on.back() / off.back());
     }
-    // One PlayAsync alone: finding, reading and decoding the file and
-    // building a new sink, on the game's thread.
+    // One PlayAsync alone, on the game's thread: it hands the file's lookup,
+    // reading and decoding and the new sink to the sound module's threads.
     std::vector<double> calls;
     for (int i = 0; i < pairs; ++i) {
         const std::int64_t start = bench::ThreadCpuNs();
@@ -197,7 +197,8 @@ void RealSoundFigures(int pairs)
                         bench::Format("%.2f", bench::Quantile(ratios, 0.25)) + "–" +
                         bench::Format("%.2f", bench::Quantile(ratios, 0.75)) + ")",
                     "≤ 1.30×", bench::MetIf(bench::Median(ratios) <= 1.30));
-    bench::PrintRow("one PlayAsync (file looked up, read and decoded, a new sink), CPU time of the game's thread "
+    bench::PrintRow("one PlayAsync (the file's lookup, reading and decoding and a new sink handed to other threads), "
+                    "CPU time of the game's thread "
                     "(median of " +
                         std::to_string(pairs) + ")",
                     bench::Format("%.0f µs", bench::Median(calls)), "—", "—", "—", bench::Met::NoGoal);

@@ -42,7 +42,9 @@ TFormMain::TFormMain(const QString& registryPath)
     BindHandlers();
     // A child of the form, which deletes it.
     new platform::ActivationTracker(this, [this] {
-        WatchAudioOutput();
+        // Queued behind the activation, which reads the store: the question
+        // loads the sound module.
+        if (!audioWatched_) QTimer::singleShot(0, this, &TFormMain::WatchAudioOutput);
         ActivateWhenStoreIdle();
     });
     platform::KeepCentredOnScreen(this);
@@ -76,9 +78,10 @@ void TFormMain::FormCreate(QObject*)
         Deck[i] = i;
     for (TOmbrelCards* card : Cards())
         card->SetCardSide(sBack);
-    // The audio outputs are asked for at the first activation, once the
-    // first frame is drawn: the question loads the sound module, and the
-    // answer comes from the audio thread (WatchAudioOutput).
+    // The audio outputs are asked for right after the first activation,
+    // once the first frame is drawn and the store read: the question loads
+    // the sound module, and the answer comes from the audio thread
+    // (WatchAudioOutput).
 }
 
 void TFormMain::FormDestroy(QObject*)
