@@ -42,8 +42,8 @@ TFormMain::TFormMain(const QString& registryPath)
     BindHandlers();
     // A child of the form, which deletes it.
     new platform::ActivationTracker(this, [this] {
-        // Queued behind the activation, which reads the store: the question
-        // loads the sound module.
+        // Queued behind the activation's start, which hands the store its
+        // first call: the question loads the sound module.
         if (!audioWatched_) QTimer::singleShot(0, this, &TFormMain::WatchAudioOutput);
         ActivateWhenStoreIdle();
     });
@@ -78,10 +78,9 @@ void TFormMain::FormCreate(QObject*)
         Deck[i] = i;
     for (TOmbrelCards* card : Cards())
         card->SetCardSide(sBack);
-    // The audio outputs are asked for right after the first activation,
-    // once the first frame is drawn and the store read: the question loads
-    // the sound module, and the answer comes from the audio thread
-    // (WatchAudioOutput).
+    // The audio outputs are asked for once the first activation has begun,
+    // after the first frame: the question loads the sound module, and the
+    // answer comes from the audio thread (WatchAudioOutput).
 }
 
 void TFormMain::FormDestroy(QObject*)
