@@ -88,13 +88,13 @@ struct WavSoundPlayer::Channel {
             if (overtaken()) return;
             channel->Stop();
             AudioThread& audio = AudioThread::Instance();
-            SoundPlayback* playback = audio.NewPlayback();
+            SoundPlayback* started = audio.NewPlayback();
             // Starting waits for the server; it may have answered too late.
-            if (!playback->Start(*sound) || overtaken()) {
-                audio.Retire(playback);
+            if (!started->Start(*sound) || overtaken()) {
+                audio.Retire(started);
                 return;
             }
-            channel->playback = playback;
+            channel->playback = started;
         });
     }
 
