@@ -2,9 +2,6 @@
 
 #include "platform/x11/x11_connection.h"
 
-#include <QAbstractNativeEventFilter>
-#include <QByteArray>
-#include <QGuiApplication>
 #include <QWindow>
 #include <memory>
 #include <utility>
@@ -25,26 +22,14 @@ Atoms AtomsOf(xcb_connection_t* connection)
 
 } // namespace
 
-class FrameExtentsWatch::Filter : public QAbstractNativeEventFilter {
+class FrameExtentsWatch::Filter {
 public:
     Filter(xcb_connection_t* connection, QWindow* window, std::function<void()> changed)
-        : connection_(connection), atoms_(AtomsOf(connection)), window_(window), changed_(std::move(changed))
+        : connection_(connection), atoms_(AtomsOf(connection)), window_(window), changed_(std::move(changed)),
+          filter_([this](const xcb_property_notify_event_t& notify) {
+              if (notify.atom == atoms_.frameExtents && notify.window == Id()) changed_();
+          })
     {
-        qApp->installNativeEventFilter(this);
-    }
-    ~Filter() override
-    {
-        if (qApp) qApp->removeNativeEventFilter(this);
-    }
-
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
-    {
-        if (eventType != "xcb_generic_event_t") return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
-        const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-        if (notify->atom == atoms_.frameExtents && notify->window == Id()) changed_();
-        return false; // Qt handles the event as ever
     }
 
     std::optional<QMargins> Announced() const
@@ -62,18 +47,7 @@ public:
     {
         const xcb_window_t id = Id();
         if (!id || atoms_.requestFrameExtents == XCB_ATOM_NONE) return;
-        const xcb_setup_t* setup = xcb_get_setup(connection_);
-        const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(setup);
-        if (!screens.rem) return;
-        xcb_client_message_event_t request{};
-        request.response_type = XCB_CLIENT_MESSAGE;
-        request.format = 32;
-        request.window = id;
-        request.type = atoms_.requestFrameExtents;
-        xcb_send_event(connection_, 0, screens.data->root,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&request));
-        xcb_flush(connection_);
+        x11::SendToWindowManager(connection_, id, atoms_.requestFrameExtents, {});
     }
 
 private:
@@ -83,6 +57,7 @@ private:
     const Atoms atoms_;
     QWindow* window_;
     std::function<void()> changed_;
+    x11::PropertyNotifyFilter filter_;
 };
 
 FrameExtentsWatch::FrameExtentsWatch(QWindow* window, std::function<void()> changed)

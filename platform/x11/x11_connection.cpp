@@ -1,11 +1,14 @@
 #include "platform/x11/x11_connection.h"
 
+#include <QByteArray>
 #include <QGuiApplication>
 #include <QWindow>
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace platform::x11 {
 
@@ -49,6 +52,43 @@ std::optional<std::vector<std::uint32_t>> Property32(xcb_connection_t* connectio
     const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
     const int count = xcb_get_property_value_length(reply.get()) / 4;
     return std::vector<std::uint32_t>(values, values + count);
+}
+
+void SendToWindowManager(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t type,
+                         const std::array<std::uint32_t, 5>& data)
+{
+    const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    if (!screens.rem) return;
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = window;
+    request.type = type;
+    std::copy(data.begin(), data.end(), request.data.data32);
+    xcb_send_event(connection, 0, screens.data->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&request));
+    xcb_flush(connection);
+}
+
+PropertyNotifyFilter::PropertyNotifyFilter(std::function<void(const xcb_property_notify_event_t&)> changed)
+    : changed_(std::move(changed))
+{
+    qApp->installNativeEventFilter(this);
+}
+
+PropertyNotifyFilter::~PropertyNotifyFilter()
+{
+    if (qApp) qApp->removeNativeEventFilter(this);
+}
+
+bool PropertyNotifyFilter::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (eventType != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY)
+        changed_(*reinterpret_cast<const xcb_property_notify_event_t*>(event));
+    return false;
 }
 
 } // namespace platform::x11

@@ -13,6 +13,7 @@
 
 #include <array>
 
+using registry_test::kKeyLine;
 using registry_test::ReadBytes;
 using registry_test::RegistryToolTest;
 using registry_test::RunTool;
@@ -20,8 +21,6 @@ using registry_test::ToolRun;
 using registry_test::WriteBytes;
 
 namespace {
-
-constexpr char kKeyLine[] = "[HKEY_USERS\\.Default\\Software\\Ombrel\\Pelloway]";
 
 QStringList Arguments(const QString& database, const QString& command, const QString& file)
 {

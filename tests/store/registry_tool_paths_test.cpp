@@ -21,6 +21,7 @@
 #include <utility>
 
 using registry_test::FolderListing;
+using registry_test::kKeyLine;
 using registry_test::ReadBytes;
 using registry_test::RegistryToolTest;
 using registry_test::RunTool;
@@ -28,8 +29,6 @@ using registry_test::ToolRun;
 using registry_test::WriteBytes;
 
 namespace {
-
-constexpr char kKeyLine[] = "[HKEY_USERS\\.Default\\Software\\Ombrel\\Pelloway]";
 
 void MakeFifo(const QString& path)
 {

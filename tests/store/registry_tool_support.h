@@ -12,6 +12,9 @@
 
 namespace registry_test {
 
+// The line that opens the game's key in a .reg file.
+constexpr char kKeyLine[] = "[HKEY_USERS\\.Default\\Software\\Ombrel\\Pelloway]";
+
 struct ToolRun {
     int exitCode = -1;
     QString out;
