@@ -1,10 +1,9 @@
 #include "platform/sound/output_watch.h"
 
 #include "platform/sound/audio_thread.h"
+#include "platform/sound/pulse_outputs.h"
 
-#include <QAudioDevice>
 #include <QCoreApplication>
-#include <QMediaDevices>
 #include <QPointer>
 
 namespace platform {
@@ -43,7 +42,7 @@ void OutputWatch::Ask()
     asking_ = true;
     unanswered_.start(kAnswerWaitMs);
     AudioThread::Instance().Post([watch = QPointer<OutputWatch>(this)] {
-        const bool hasOutput = !QMediaDevices::audioOutputs().isEmpty();
+        const bool hasOutput = PulseListsASink(kServerWaitMs);
         OnGameThread(watch, [hasOutput](OutputWatch& w) { w.Answered(hasOutput); });
     });
 }

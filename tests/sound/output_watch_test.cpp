@@ -20,8 +20,8 @@ QString serverProblem;
 // Far above the few milliseconds the server takes, on a loaded machine.
 constexpr int kToldWithinMs = 10000;
 
-// Asks again and again until `told` holds `count` answers: Qt's list of
-// outputs follows the server's news a moment after pactl has returned.
+// Asks again and again until `told` holds `count` answers: the server may
+// list the change a moment after pactl has returned.
 bool AskUntilTold(platform::OutputWatch& watch, const std::vector<bool>& told, std::size_t count)
 {
     return QTest::qWaitFor(
