@@ -5,7 +5,10 @@
 #include "platform/x11/window_hints.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
+#include <QEventLoop>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
@@ -122,6 +125,41 @@ void KeepDialogWindow(QWidget* dialog, std::function<void()> showAgain)
     KeepWindowManagerHints(dialog);
     RefuseRollUpWhileModal(dialog);
     new DialogWindow(dialog, std::move(showAgain));
+}
+
+void KeepBoxWindow(QDialog* box)
+{
+    KeepDialogWindow(box, [box] { ShowBoxAgain(box); });
+}
+
+int ExecBox(QDialog* box)
+{
+    box->setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    QObject::connect(box, &QDialog::finished, &loop, &QEventLoop::quit);
+    box->show();
+    // An answer while showing (hidden again already) would leave the loop
+    // nothing to end it.
+    if (box->isVisible()) loop.exec(QEventLoop::DialogExec);
+    return box->result();
+}
+
+void ShowBoxAgain(QDialog* box)
+{
+    if (!box->isVisible()) return;
+    // A dialog shown gives its focus control a focus-in that puts an edit's
+    // cursor at the end: the prompt's cursor and selection are put back.
+    auto* edit = qobject_cast<QLineEdit*>(box->focusWidget());
+    const int cursor = edit ? edit->cursorPosition() : 0;
+    const int start = edit ? edit->selectionStart() : -1;
+    const int length = edit ? edit->selectionLength() : 0;
+    box->hide();
+    box->show();
+    if (!edit) return;
+    if (start >= 0 && length > 0)
+        edit->setSelection(cursor == start ? start + length : start, cursor == start ? -length : length);
+    else
+        edit->setCursorPosition(cursor);
 }
 
 QWidget* BoxOwner()

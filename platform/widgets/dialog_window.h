@@ -2,6 +2,7 @@
 
 #include <functional>
 
+class QDialog;
 class QWidget;
 
 namespace platform {
@@ -19,6 +20,21 @@ namespace platform {
 // the focus: shown again by `showAgain` where the dialog can be hidden and
 // shown without ending its showing, else asked to take the focus.
 void KeepDialogWindow(QWidget* dialog, std::function<void()> showAgain = {});
+
+// A box of the program (a QDialog made for one question) kept as
+// KeepDialogWindow keeps a dialog, and shown again under native Wayland when
+// the compositor has minimised it: ExecBox runs its showing on a loop that a
+// hide does not end.
+void KeepBoxWindow(QDialog* box);
+
+// Shows `box` application-modal and runs a loop of its own until the box is
+// done (QDialog::finished); returns its result, as QDialog::exec does.
+// QDialog::exec ends at any hide of the box, this loop only at its answer.
+int ExecBox(QDialog* box);
+
+// Hides a visible box run by ExecBox and shows it again, its showing, its
+// controls and what was typed in them kept.
+void ShowBoxAgain(QDialog* box);
 
 // The window that a box opened now belongs to: the active window, else the
 // program's main window on screen (the table is not active yet when its

@@ -41,7 +41,7 @@ void ShowLongErrorBox(const QString& text)
 {
     QDialog box(BoxOwner(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     box.setObjectName(kErrorBoxName);
-    KeepDialogWindow(&box);
+    KeepBoxWindow(&box);
     box.setWindowTitle(ApplicationTitle());
     auto* icon = new QLabel(&box);
     const int iconSize = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
@@ -64,7 +64,7 @@ void ShowLongErrorBox(const QString& text)
     layout->addLayout(row);
     layout->addWidget(buttons);
     box.setFixedSize(box.sizeHint());
-    box.exec();
+    ExecBox(&box);
 }
 
 } // namespace
@@ -153,11 +153,11 @@ void ShowErrorBox(const QString& message)
     }
     QMessageBox box(QMessageBox::Critical, ApplicationTitle(), QString(), QMessageBox::Ok, BoxOwner());
     box.setObjectName(kErrorBoxName);
-    KeepDialogWindow(&box);
+    KeepBoxWindow(&box);
     // The box's label breaks lines only between words, and a word wider
     // than the screen would make the box as wide and be cut off.
     SetPlainText(box, BreakLongWords(text, QFontMetrics(box.font()), kErrorBoxWordWidth));
-    box.exec();
+    ExecBox(&box);
 }
 
 } // namespace platform

@@ -56,7 +56,7 @@ void SetPlainText(QMessageBox& box, const QString& text)
 int AskYesNo(const QString& caption, const QString& text)
 {
     QMessageBox box(QMessageBox::Information, caption, QString(), QMessageBox::NoButton, BoxOwner());
-    KeepDialogWindow(&box);
+    KeepBoxWindow(&box);
     SetPlainText(box, text);
     box.setObjectName(QStringLiteral("ConfirmBox"));
     QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
@@ -65,7 +65,7 @@ int AskYesNo(const QString& caption, const QString& text)
     no->setObjectName(QStringLiteral("No"));
     box.setDefaultButton(yes);
     box.setEscapeButton(no);
-    box.exec();
+    ExecBox(&box);
     return box.clickedButton() == yes ? mrYes : mrNo;
 }
 
@@ -73,7 +73,7 @@ QString InputBox(const QString& caption, const QString& prompt, const QString& i
 {
     QDialog dialog(BoxOwner(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     dialog.setObjectName(QStringLiteral("InputBox"));
-    KeepDialogWindow(&dialog);
+    KeepBoxWindow(&dialog);
     dialog.setWindowTitle(caption);
     auto* label = new QLabel(prompt, &dialog);
     label->setTextFormat(Qt::PlainText);
@@ -95,7 +95,7 @@ QString InputBox(const QString& caption, const QString& prompt, const QString& i
     layout->addWidget(edit);
     layout->addWidget(buttons);
     dialog.setFixedSize(dialog.sizeHint());
-    return dialog.exec() == QDialog::Accepted ? edit->text() : QString();
+    return ExecBox(&dialog) == QDialog::Accepted ? edit->text() : QString();
 }
 
 } // namespace platform

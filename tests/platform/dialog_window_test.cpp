@@ -2,6 +2,7 @@
 // window states reported by the platform, as a manager's are: a box or a
 // dialog refuses to go down on its own, and the table never stays
 // minimised behind a modal dialog.
+#include "platform/widgets/dialog_window.h"
 #include "platform/widgets/error_box.h"
 #include "platform/widgets/forms.h"
 #include "platform/widgets/message_boxes.h"
@@ -9,6 +10,7 @@
 #include "tests/support/qt_printers.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QTest>
@@ -84,6 +86,60 @@ TEST_P(BoxMinimiseTest, isRefusedAndTheBoxGoesOn)
         EXPECT_TRUE(tableUp);
         if (!typed.isNull()) {
             EXPECT_EQ(typed, QStringLiteral("Ann"));
+        }
+    }
+}
+
+void ClickAnswer(QWidget* box, const char* answer)
+{
+    for (QAbstractButton* button : box->findChildren<QAbstractButton*>())
+        if (button->objectName() == QLatin1String(answer) || button->text() == QLatin1String(answer))
+            return button->click();
+}
+
+// A box minimised by a Wayland compositor is hidden and shown again: its
+// showing goes on, modal, with what was typed, the cursor and the selection
+// where they were, and it ends only at the answer, which is the one it gives.
+TEST_P(BoxMinimiseTest, shownAgainGoesOnWithWhatWasTyped)
+{
+    const struct {
+        int from, length; // the selection made after typing, cursor at its end
+        const char* selected;
+    } marks[] = {{1, 0, ""}, {3, -2, "nn"}, {0, 2, "An"}};
+    for (const auto& mark : marks) {
+        SCOPED_TRACE(testing::Message() << "selection from " << mark.from << " by " << mark.length);
+        bool answered = false, upAgain = false, modalAgain = false;
+        QString typed, selected;
+        int cursor = -1;
+        AnswerNextModal([&](QWidget* box) {
+            auto* edit = box->findChild<QLineEdit*>(QStringLiteral("Edit"));
+            if (edit) {
+                QTest::keyClicks(edit, QStringLiteral("Ann"));
+                edit->setSelection(mark.from, mark.length);
+            }
+            ShowBoxAgain(qobject_cast<QDialog*>(box));
+            // Answered from the box's own loop later: a loop that the hide
+            // ended would return first, and the box would be gone.
+            QTimer::singleShot(100, box, [&, box, edit] {
+                upAgain = Up(box);
+                modalAgain = QApplication::activeModalWidget() == box;
+                if (edit) {
+                    typed = edit->text();
+                    cursor = edit->cursorPosition();
+                    selected = edit->selectedText();
+                }
+                answered = true;
+                ClickAnswer(box, GetParam().answer);
+            });
+        });
+        GetParam().open();
+        EXPECT_TRUE(answered) << "the showing ended at the hide";
+        EXPECT_TRUE(upAgain);
+        EXPECT_TRUE(modalAgain);
+        if (!typed.isNull()) {
+            EXPECT_EQ(typed, QStringLiteral("Ann"));
+            EXPECT_EQ(cursor, mark.from + mark.length);
+            EXPECT_EQ(selected, QLatin1String(mark.selected));
         }
     }
 }

@@ -3,6 +3,11 @@
 Pay-Off Table over AT-SPI, types a pay, and has the compositor close and
 then minimise the dialog through a KWin script, as its title bar would.
 
+After the dialog, a cash-out that ranks opens the name prompt, and High
+Scores' Clear its question; KWin minimises each, which must come back at
+once, the prompt with the name typed and its cursor kept. The prompt's OK
+saves the name and the question's No keeps it.
+
 The close must leave the dialog up with the pay typed; the minimise must
 bring the dialog back at once (the compositor tells the game nothing of
 it), so the table is never left dead behind a hidden modal. OK then saves
@@ -24,6 +29,8 @@ sys.dont_write_bytecode = True  # no cache of wm_screen in the source tree
 from wm_screen import check, poll, report  # noqa: E402
 
 DIALOG = "PayOff Table"
+PROMPT = "1st Place!!!"
+QUESTION = "Information"
 
 
 def walk(node):
@@ -72,14 +79,15 @@ class KWin:
         return self.bus.call_sync("org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting", method, args, None,
                                   Gio.DBusCallFlags.NONE, 5000, None)
 
-    def run(self, body):
-        """Runs `body` once for the dialog's window `w`; returns what it
-        printed of the window: its minimised and active states, or "gone"."""
+    def run(self, body, caption=DIALOG):
+        """Runs `body` once for the window `w` titled `caption` (the
+        dialog's); returns what it printed of the window: its minimised and
+        active states, or "gone"."""
         self.runs += 1
         tag = f"pelloway-{self.runs}"
         script = ("const list = workspace.clientList();\n"
                   "for (let i = 0; i < list.length; ++i) {\n"
-                  f"  const w = list[i];\n  if (w.caption !== '{DIALOG}') continue;\n  {body}\n"
+                  f"  const w = list[i];\n  if (w.caption !== '{caption}') continue;\n  {body}\n"
                   f"  print('{tag} minimized=' + w.minimized + ' active=' + w.active);\n}}\n"
                   f"print('{tag} done');\n")
         with tempfile.NamedTemporaryFile("w", suffix=".js", delete=False) as f:
@@ -130,10 +138,53 @@ def run(kwin_log):
 
     Atspi.Action.do_action(find(dialog, "push button", "OK"), 0)
     poll("OK ends the showing", 10, lambda: press.poll() is not None)
+    boxes(game, kwin)
 
 
-# A press of a menu item by name in a process of its own: the press
-# returns only when the modal showing it starts ends.
+def box_back(kwin, caption, what):
+    """Has KWin minimise the box titled `caption`, and requires it back, up
+    and active, within seconds."""
+    kwin.run("w.minimized = true;", caption)
+    deadline = time.monotonic() + 5
+    while True:
+        state = kwin.run("", caption)
+        if state == "minimized=false active=true" or time.monotonic() > deadline:
+            break
+        time.sleep(0.5)
+    check(state == "minimized=false active=true", f"the compositor's minimise brings {what} back at once ({state})")
+
+
+def boxes(game, kwin):
+    """The name prompt of a cash-out that ranks, then High Scores' Clear and
+    its question: both come back from a minimise, the prompt with the name
+    typed and its cursor; OK saves the name and No keeps it."""
+    cash_out = subprocess.Popen([sys.executable, "-c", PRESS, "Cash Out"])
+    prompt = poll("the name prompt is up", 10, lambda: find(game, "dialog", PROMPT))
+    edit = next(n for n in walk(prompt) if n.get_role_name() == "text")
+    Atspi.EditableText.set_text_contents(edit, "Ann")
+    Atspi.Text.set_caret_offset(edit, 1)
+    box_back(kwin, PROMPT, "the name prompt")
+    # A box shown anew may be a new object on the accessibility bus.
+    prompt = poll("the name prompt is on the bus", 10, lambda: find(game, "dialog", PROMPT))
+    edit = next(n for n in walk(prompt) if n.get_role_name() == "text")
+    check(Atspi.Text.get_text(edit, 0, -1) == "Ann", "the name typed is still there")
+    check(Atspi.Text.get_caret_offset(edit) == 1, "the cursor is where it was")
+    Atspi.Action.do_action(find(prompt, "push button", "OK"), 0)
+    poll("OK ends the name prompt", 10, lambda: cash_out.poll() is not None)
+
+    poll("High Scores is up after the cash-out", 10, lambda: find(game, "dialog", "High Scores"))
+    clear = subprocess.Popen([sys.executable, "-c", PRESS, "Clear", "push button", "button"])
+    poll("the question of Clear is up", 10, lambda: find(game, "alert", QUESTION) or find(game, "dialog", QUESTION))
+    box_back(kwin, QUESTION, "the question")
+    question = poll("the question is on the bus", 10,
+                    lambda: find(game, "alert", QUESTION) or find(game, "dialog", QUESTION))
+    Atspi.Action.do_action(find(question, "push button", "No"), 0)
+    poll("No ends the question", 10, lambda: clear.poll() is not None)
+
+
+# A press of a menu item by name (or of a control of the roles named after
+# it) in a process of its own: the press returns only when the modal
+# showing it starts ends.
 PRESS = """
 import sys, gi
 gi.require_version("Atspi", "2.0")
@@ -148,7 +199,7 @@ for i in range(desktop.get_child_count()):
     app = desktop.get_child_at_index(i)
     if app and app.get_name() == "pelloway":
         for n in walk(app):
-            if n.get_role_name() == "menu item" and n.get_name() == sys.argv[1]:
+            if n.get_role_name() in (sys.argv[2:] or ["menu item"]) and n.get_name() == sys.argv[1]:
                 Atspi.Action.do_action(n, 0)
                 sys.exit(0)
 """

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # A modal dialog of the game on native Wayland (no X display) under KWin's
 # compositor, headless: wayland_check.py has KWin close and minimise it, and
-# the pay typed in it must then be saved by its OK.
+# the pay typed in it must then be saved by its OK; then KWin minimises the
+# name prompt of a cash-out and the question of High Scores' Clear, and the
+# name typed in the prompt must be saved by its OK and kept by the No.
 #
 # Usage: wayland_test.sh PELLOWAY REGISTRY_TOOL CHECK_SCRIPT
 # Exit status: 0 passed, 1 failed, 77 skipped (a needed program is missing).
@@ -29,10 +31,17 @@ if [[ -n ${PELLOWAY_INSIDE_KWIN:-} ]]; then
         kill "$game"
         wait "$game"
         if ((status == 0)); then
-            if "$registry_tool" export | grep -q '^"Pay1"=dword:00000007$'; then
+            "$registry_tool" export >"$work/store.txt"
+            if grep -q '^"Pay1"=dword:00000007$' "$work/store.txt"; then
                 echo "ok: OK saved the pay typed before the close and the minimise"
             else
                 echo "FAIL: the store does not hold the pay typed"
+                status=1
+            fi
+            if grep -q '^"Score1"="Ann {{100}}"$' "$work/store.txt"; then
+                echo "ok: the name typed before the minimise was saved, and No kept it"
+            else
+                echo "FAIL: the store does not hold the name typed in first place"
                 status=1
             fi
         fi
@@ -52,7 +61,18 @@ compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland*.so" >/dev/null ||
 
 begin_session wayland
 use_private_home
-"$registry_tool" import /dev/null >"$work/registry.log" 2>&1 || true
+# Ten low scores, so that a cash-out with $100 takes first place.
+{
+    printf 'REGEDIT4\n\n[HKEY_USERS\\.Default\\Software\\Ombrel\\Pelloway]\n'
+    pays=(1 2 3 5 8 11 50 100 200)
+    for line in 1 2 3 4 5 6 7 8 9; do
+        printf '"Pay%d"=dword:%08x\n' "$line" "${pays[line - 1]}"
+    done
+    for place in 1 2 3 4 5 6 7 8 9 10; do
+        printf '"Score%d"="Low {{%d}}"\n' "$place" "$((10 - place))"
+    done
+} >"$work/store.reg"
+"$registry_tool" import "$work/store.reg" >"$work/registry.log" 2>&1 || fail "the store could not be prepared"
 unset QT_QPA_PLATFORM DISPLAY
 export XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=KDE PELLOWAY_INSIDE_KWIN=$work
 # The session is one command: this script again, with its arguments. The
