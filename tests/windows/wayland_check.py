@@ -85,7 +85,11 @@ class KWin:
         active states, or "gone"."""
         self.runs += 1
         tag = f"pelloway-{self.runs}"
-        script = ("const list = workspace.clientList();\n"
+        # KWin 6 lists the windows with windowList(), KWin 5 with
+        # clientList(); the window's caption, closeWindow(), minimized and
+        # active are the same in both.
+        script = ("const list = typeof workspace.windowList === 'function' ?\n"
+                  "  workspace.windowList() : workspace.clientList();\n"
                   "for (let i = 0; i < list.length; ++i) {\n"
                   f"  const w = list[i];\n  if (w.caption !== '{caption}') continue;\n  {body}\n"
                   f"  print('{tag} minimized=' + w.minimized + ' active=' + w.active);\n}}\n"
