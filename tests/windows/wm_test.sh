@@ -190,7 +190,24 @@ openbox) openbox >"$work/openbox.log" 2>&1 & ;;
 # No compositing: Xvfb has no GL worth using, and it changes nothing here.
 xfwm4) xfwm4 --compositor=off >"$work/xfwm4.log" 2>&1 & ;;
 mutter-x11) dbus-run-session -- mutter --x11 --replace >"$work/mutter.log" 2>&1 & ;;
-kwin-x11) dbus-run-session -- kwin_x11 --replace >"$work/kwin.log" 2>&1 & ;;
+kwin-x11)
+    # KWin 6 takes its shortcuts, Alt+F4 among them, from the global
+    # shortcut daemon, which a Plasma session starts beforehand (the bus
+    # cannot start it); KWin 5 starts its own through the bus.
+    daemon=$(compgen -G "/usr/lib/*/libexec/kglobalacceld" | head -n 1)
+    # shellcheck disable=SC2016 # the inner shell expands them
+    dbus-run-session -- bash -c '
+        if [[ -n $1 ]]; then
+            "$1" &
+            for _ in $(seq 100); do
+                dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+                    org.freedesktop.DBus.NameHasOwner string:org.kde.kglobalaccel 2>/dev/null |
+                    grep -q "boolean true" && break
+                sleep 0.1
+            done
+        fi
+        exec kwin_x11 --replace' bash "$daemon" >"$work/kwin.log" 2>&1 &
+    ;;
 esac
 started+=($!)
 wait_for_manager "${started[-1]}"
