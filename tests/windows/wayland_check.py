@@ -10,8 +10,10 @@ saves the name and the question's No keeps it.
 
 The close must leave the dialog up with the pay typed; the minimise must
 bring the dialog back at once (the compositor tells the game nothing of
-it), so the table is never left dead behind a hidden modal. OK then saves
-the pay, which the test script reads from the store afterwards.
+it), so the table is never left dead behind a hidden modal. Where the
+compositor takes the table down with the dialog (KWin 6), restoring the
+table must bring both back, the dialog active. OK then saves the pay,
+which the test script reads from the store afterwards.
 """
 
 import argparse
@@ -26,7 +28,7 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, Gio, GLib  # noqa: E402
 
 sys.dont_write_bytecode = True  # no cache of wm_screen in the source tree
-from wm_screen import check, poll, report  # noqa: E402
+from wm_screen import TABLE, check, poll, report  # noqa: E402
 
 DIALOG = "PayOff Table"
 PROMPT = "1st Place!!!"
@@ -45,10 +47,15 @@ def walk(node):
             yield from walk(child)
 
 
+# Newer AT-SPI (Debian 13's) names the push button role "button".
+ROLE_NAMES = {"push button": {"push button", "button"}}
+
+
 def find(node, role, name):
+    roles = ROLE_NAMES.get(role, {role})
     for n in walk(node):
         try:
-            if n.get_role_name() == role and n.get_name() == name:
+            if n.get_role_name() in roles and n.get_name() == name:
                 return n
         except GLib.Error:  # gone meanwhile
             continue
@@ -131,31 +138,48 @@ def run(kwin_log):
     check(state.startswith("minimized=false"), f"the compositor's close leaves the dialog up ({state})")
     check(Atspi.Text.get_text(edit, 0, -1) == "7", "the pay typed is still there")
 
-    kwin.run("w.minimized = true;")
-    deadline = time.monotonic() + 5
-    while True:
-        state = kwin.run("")
-        if state == "minimized=false active=true" or time.monotonic() > deadline:
-            break
-        time.sleep(0.5)
-    check(state == "minimized=false active=true", f"the compositor's minimise brings the dialog back at once ({state})")
+    box_back(kwin, DIALOG, "the dialog")
 
+    # A dialog shown anew is a new object on the accessibility bus: it is
+    # looked up again.
+    dialog = poll("the Pay-Off Table is on the bus", 10, lambda: find(game, "dialog", DIALOG))
+    edit = next(n for n in walk(dialog) if n.get_role_name() == "text")
+    check(Atspi.Text.get_text(edit, 0, -1) == "7", "after the minimise the pay typed is still there")
     Atspi.Action.do_action(find(dialog, "push button", "OK"), 0)
     poll("OK ends the showing", 10, lambda: press.poll() is not None)
     boxes(game, kwin)
 
 
-def box_back(kwin, caption, what):
-    """Has KWin minimise the box titled `caption`, and requires it back, up
-    and active, within seconds."""
-    kwin.run("w.minimized = true;", caption)
+def back_up(kwin, caption):
+    """The state of the window titled `caption` once it is up and active
+    again, or after 5 s."""
     deadline = time.monotonic() + 5
     while True:
         state = kwin.run("", caption)
         if state == "minimized=false active=true" or time.monotonic() > deadline:
-            break
+            return state
         time.sleep(0.5)
-    check(state == "minimized=false active=true", f"the compositor's minimise brings {what} back at once ({state})")
+
+
+def box_back(kwin, caption, what, owner=TABLE):
+    """Has KWin minimise the box titled `caption`, and requires it back, up
+    and active, within seconds. KWin 6 takes the window it belongs to (the
+    table, or High Scores for Clear's question) down with it: the game is
+    left whole, and restoring and activating that window, as a task bar
+    does, must bring the box back in front of it."""
+    kwin.run("w.minimized = true;", caption)
+    state = back_up(kwin, caption)
+    below = kwin.run("", owner)
+    if state != "minimized=false active=true" and below.startswith("minimized=true"):
+        print(f"note: the compositor's minimise of {what} took {owner!r} down too ({below})")
+        kwin.run("w.minimized = false; workspace.activeWindow = w;", owner)
+        state = back_up(kwin, caption)
+        below = kwin.run("", owner)
+        check(state == "minimized=false active=true" and below.startswith("minimized=false"),
+              f"restoring {owner!r} brings it and {what} back, {what} active ({state}; {owner!r} {below})")
+    else:
+        check(state == "minimized=false active=true",
+              f"the compositor's minimise brings {what} back at once ({state}; {owner!r} {below})")
 
 
 def boxes(game, kwin):
@@ -179,7 +203,7 @@ def boxes(game, kwin):
     poll("High Scores is up after the cash-out", 10, lambda: find(game, "dialog", "High Scores"))
     clear = subprocess.Popen([sys.executable, "-c", PRESS, "Clear", "push button", "button"])
     poll("the question of Clear is up", 10, lambda: find(game, "alert", QUESTION) or find(game, "dialog", QUESTION))
-    box_back(kwin, QUESTION, "the question")
+    box_back(kwin, QUESTION, "the question", owner="High Scores")
     question = poll("the question is on the bus", 10,
                     lambda: find(game, "alert", QUESTION) or find(game, "dialog", QUESTION))
     Atspi.Action.do_action(find(question, "push button", "No"), 0)
