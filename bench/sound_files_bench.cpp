@@ -10,7 +10,8 @@
 //                                  (KIND: flac384k, ogg8ch, wav299s)
 //   pelloway-bench-sound-files --play DIR [--hands N]
 //
-// A folder read slowly: the slow-read shim (tests/support) with LD_PRELOAD.
+// A folder read slowly: the slow-disk shim (pelloway-bench-slow-disk.so) with
+// LD_PRELOAD and PELLOWAY_SLOW_READ_DIR.
 #include "game/main_form.h"
 #include "game/program.h"
 #include "platform/sound/sound.h"

@@ -34,6 +34,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -218,8 +219,8 @@ constexpr Disk kDisks[] = {
     {"the real disk", "", "first,payoff,cashout,next", true},
     {"syncs of 1 s", "PELLOWAY_SLOW_SYNC_MS=1000", "first,payoff,cashout", true},
     {"syncs of 3 s", "PELLOWAY_SLOW_SYNC_MS=3000", "first,payoff,cashout", false},
-    {"reads of the store of 100 ms", "PELLOWAY_SLOW_READ_MS=100", "next", true},
-    {"reads of the store of 1 s", "PELLOWAY_SLOW_READ_MS=1000", "next", false},
+    {"reads of the store of 100 ms", "PELLOWAY_SLOW_READ_NAME=registry.db PELLOWAY_SLOW_READ_MS=100", "next", true},
+    {"reads of the store of 1 s", "PELLOWAY_SLOW_READ_NAME=registry.db PELLOWAY_SLOW_READ_MS=1000", "next", false},
 };
 
 std::string Self()
@@ -249,7 +250,8 @@ bool RunDisk(const Disk& disk, const std::string& folder, Results& results)
             results[action] = result;
     }
     const int status = pclose(output);
-    std::system(("rm -rf '" + store + "'").c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(store, ignored);
     return status == 0;
 }
 
